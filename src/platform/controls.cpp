@@ -1,0 +1,290 @@
+#include "controls.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+namespace tobbelwerk {
+
+namespace {
+constexpr char kTwipsProperty[] = "twipsGeometry";
+
+void drawBevel(QPainter &p, const QRect &r, bool sunken)
+{
+    // A classic 2-pixel 3D edge: white and black outside, light grey and
+    // dark grey inside, swapped when the button is held down.
+    const QColor white(255, 255, 255), black(0, 0, 0), light(223, 223, 223), dark(128, 128, 128);
+    const QColor outerTL = sunken ? black : white;
+    const QColor outerBR = sunken ? white : black;
+    const QColor innerTL = sunken ? dark : light;
+    const QColor innerBR = sunken ? light : dark;
+    auto frame = [&p](const QRect &q, const QColor &tl, const QColor &br) {
+        p.setPen(tl);
+        p.drawLine(q.topLeft(), q.topRight());
+        p.drawLine(q.topLeft(), q.bottomLeft());
+        p.setPen(br);
+        p.drawLine(q.bottomLeft(), q.bottomRight());
+        p.drawLine(q.topRight(), q.bottomRight());
+    };
+    frame(r.adjusted(0, 0, -1, -1), outerTL, outerBR);
+    frame(r.adjusted(1, 1, -2, -2), innerTL, innerBR);
+}
+}  // namespace
+
+void setTwipsGeometry(QWidget *control, const QRectF &twips)
+{
+    control->setProperty(kTwipsProperty, twips);
+    control->setGeometry(toPixels(twips.left()), toPixels(twips.top()),
+                         toPixels(twips.width()), toPixels(twips.height()));
+}
+
+void setTwipsGeometry(QWidget *control, const TwipsRect &r)
+{
+    setTwipsGeometry(control, QRectF(r.left, r.top, r.width, r.height));
+}
+
+QRectF twipsGeometry(const QWidget *control)
+{
+    const QVariant v = control->property(kTwipsProperty);
+    if (v.isValid())
+        return v.toRectF();
+    const QRect g = control->geometry();
+    return {toTwips(g.x()), toTwips(g.y()), toTwips(g.width()), toTwips(g.height())};
+}
+
+void setLeft(QWidget *control, double twips)
+{
+    QRectF g = twipsGeometry(control);
+    g.moveLeft(twips);
+    setTwipsGeometry(control, g);
+}
+
+double twipsLeft(const QWidget *control) { return twipsGeometry(control).left(); }
+double twipsWidth(const QWidget *control) { return twipsGeometry(control).width(); }
+
+void setBackColour(QWidget *control, unsigned int value)
+{
+    QPalette pal = control->palette();
+    const QColor c = bgr(value);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Base, c);
+        pal.setColor(group, QPalette::Window, c);
+        pal.setColor(group, QPalette::Button, c);
+    }
+    control->setPalette(pal);
+    control->update();
+}
+
+void setForeColour(QWidget *control, unsigned int value)
+{
+    QPalette pal = control->palette();
+    const QColor c = bgr(value);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Text, c);
+        pal.setColor(group, QPalette::WindowText, c);
+        pal.setColor(group, QPalette::ButtonText, c);
+    }
+    control->setPalette(pal);
+    control->update();
+}
+
+QColor backColour(const QWidget *control) { return control->palette().color(QPalette::Active, QPalette::Base); }
+QColor foreColour(const QWidget *control) { return control->palette().color(QPalette::Active, QPalette::Text); }
+
+// --- PictureBox -------------------------------------------------------------
+
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void PictureBox::setPicture(PictureId id, bool stretch)
+{
+    m_id = id;
+    m_hasPicture = true;
+    m_stretch = stretch;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    if (!m_hasPicture)
+        return;
+    QPainter p(this);
+    const QPixmap pm = m_stretch ? picture(m_id, devicePixelRatioF() * std::max(
+                                                     qreal(width()) / pictureInfo(m_id).width,
+                                                     qreal(height()) / pictureInfo(m_id).height))
+                                 : picture(m_id, devicePixelRatioF());
+    if (m_stretch) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), pm);
+    } else {
+        p.drawPixmap(0, 0, pm);
+    }
+}
+
+// --- PictureButton ----------------------------------------------------------
+
+PictureButton::PictureButton(QWidget *parent) : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PictureButton::setPicture(PictureId id, int iconSize)
+{
+    m_id = id;
+    m_iconSize = iconSize;
+    m_hasPicture = true;
+    update();
+}
+
+void PictureButton::setFaceColour(unsigned int value)
+{
+    m_face = value;
+    update();
+}
+
+QSize PictureButton::sizeHint() const { return size(); }
+
+void PictureButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    const bool sunken = isDown() || isChecked();
+    p.fillRect(r, bgr(m_face));
+
+    const QRect face = r.adjusted(2, 2, -2, -2);
+    const int shift = sunken ? 1 : 0;
+    p.save();
+    p.setClipRect(face);
+    const QString caption = text();
+    const QFontMetrics fm(font());
+    const int captionHeight = caption.isEmpty() ? 0 : fm.height();
+    if (m_hasPicture) {
+        QPixmap pm = picture(m_id, devicePixelRatioF(), m_iconSize);
+        const QSizeF logical = pm.deviceIndependentSize();
+        if (!isEnabled()) {
+            QStyleOption opt;
+            opt.initFrom(this);
+            pm = style()->generatedIconPixmap(QIcon::Disabled, pm, &opt);
+        }
+        const qreal blockHeight = logical.height() + captionHeight;
+        const qreal x = face.left() + (face.width() - logical.width()) / 2.0;
+        const qreal y = caption.isEmpty() ? face.top() + (face.height() - logical.height()) / 2.0
+                                          : face.top() + (face.height() - blockHeight) / 2.0;
+        p.drawPixmap(QPointF(std::round(x) + shift, std::round(y) + shift), pm);
+    }
+    if (!caption.isEmpty()) {
+        p.setFont(font());
+        p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(128, 128, 128));
+        const QRect textRect(face.left() + shift, face.bottom() - captionHeight - 1 + shift,
+                             face.width(), captionHeight);
+        p.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter, caption);
+    }
+    p.restore();
+
+    drawBevel(p, r, sunken);
+    if (hasFocus()) {
+        QStyleOptionFocusRect opt;
+        opt.initFrom(this);
+        opt.rect = r.adjusted(4, 4, -4, -4);
+        opt.backgroundColor = bgr(m_face);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opt, &p, this);
+    }
+}
+
+void PictureButton::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        animateClick();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void PushButton::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        animateClick();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+// --- ShapeBox ---------------------------------------------------------------
+
+ShapeBox::ShapeBox(unsigned int fill, unsigned int border, int borderPixels, QWidget *parent)
+    : QWidget(parent), m_fill(bgr(fill)), m_border(bgr(border)), m_borderPixels(borderPixels)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ShapeBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_border);
+    p.fillRect(rect().adjusted(m_borderPixels, m_borderPixels, -m_borderPixels, -m_borderPixels), m_fill);
+}
+
+// --- TextBox ----------------------------------------------------------------
+
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setBackColour(this, 0x00FFFFFF);
+    setForeColour(this, 0x00000000);
+}
+
+void TextBox::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+}
+
+// --- labels and copies ------------------------------------------------------
+
+QLabel *makeLabel(QWidget *parent, const QString &text, const TwipsRect &geometry, const QFont &font,
+                  Qt::Alignment alignment, unsigned int back, unsigned int fore)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    label->setAutoFillBackground(true);
+    setBackColour(label, back);
+    setForeColour(label, fore);
+    setTwipsGeometry(label, geometry);
+    return label;
+}
+
+PictureButton *cloneControl(const PictureButton &element0)
+{
+    auto *copy = new PictureButton(element0.parentWidget());
+    copy->setVisible(false);
+    if (element0.hasPicture())
+        copy->setPicture(element0.pictureId(), element0.iconSize());
+    copy->setFaceColour(element0.faceColour());
+    copy->setFont(element0.font());
+    copy->setPalette(element0.palette());
+    copy->setText(element0.text());
+    copy->setFocusPolicy(element0.focusPolicy());
+    copy->setCursor(element0.cursor());
+    setTwipsGeometry(copy, twipsGeometry(&element0));
+    return copy;
+}
+
+PushButton *cloneControl(const PushButton &element0)
+{
+    auto *copy = new PushButton(element0.parentWidget());
+    copy->setVisible(false);
+    copy->setFont(element0.font());
+    copy->setPalette(element0.palette());
+    copy->setText(element0.text());
+    copy->setFocusPolicy(element0.focusPolicy());
+    copy->setAutoDefault(false);
+    setTwipsGeometry(copy, twipsGeometry(&element0));
+    return copy;
+}
+
+}  // namespace tobbelwerk

@@ -1,0 +1,64 @@
+#pragma once
+// The theme chooser frmSplash, the program's hub inside the main frame: five
+// picture buttons, one per theme, each opening that theme's exercise screen,
+// and the exit button Command1 that leads to the closing credits screen and
+// so to the end of the program.
+
+#include "platform/controls.h"
+#include "platform/screen.h"
+#include "themes/theme.h"
+
+#include <QFrame>
+
+namespace tobbelwerk {
+
+class Navigator;
+
+class ThemeChooser : public Screen
+{
+    Q_OBJECT
+public:
+    // clientArea: the main frame's client area, inside which the screen lies.
+    ThemeChooser(Navigator &navigator, QWidget *clientArea);
+
+    // The theme buttons; which exercise screen each one opens:
+    //   cmdvervoer "familie" -> familie      cmdhuis "zee"       -> vakantie
+    //   cmdtuin    "tuin"    -> tuin         cmdik   "lente"     -> lente en water
+    //   cmdcarnaval "pasen"  -> Pasen
+    void cmdvervoer_Click();
+    void cmdhuis_Click();
+    void cmdtuin_Click();
+    void cmdik_Click();
+    void cmdcarnaval_Click();
+    // The exit button: on to the credits screen.
+    void Command1_Click();
+
+    // Controls, by their design names.
+    QFrame *Frame1() const { return m_frame1; }
+    PictureButton *cmdvervoer() const { return m_cmdvervoer; }
+    PictureButton *cmdhuis() const { return m_cmdhuis; }
+    PictureButton *cmdtuin() const { return m_cmdtuin; }
+    PictureButton *cmdik() const { return m_cmdik; }
+    PictureButton *cmdcarnaval() const { return m_cmdcarnaval; }
+    PictureButton *Command1() const { return m_command1; }
+    PictureBox *imgLogo() const { return m_imgLogo; }
+
+protected:
+    void Form_Load() override;
+
+private:
+    void buildControls();
+    void openTheme(ThemeId id);
+
+    Navigator &m_navigator;
+    QFrame *m_frame1 = nullptr;
+    PictureBox *m_imgLogo = nullptr;
+    PictureButton *m_cmdvervoer = nullptr;
+    PictureButton *m_cmdhuis = nullptr;
+    PictureButton *m_cmdtuin = nullptr;
+    PictureButton *m_cmdik = nullptr;
+    PictureButton *m_cmdcarnaval = nullptr;
+    PictureButton *m_command1 = nullptr;
+};
+
+}  // namespace tobbelwerk

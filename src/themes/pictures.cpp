@@ -1,0 +1,126 @@
+#include "pictures.h"
+
+#include <QColor>
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+#include <tuple>
+
+namespace tobbelwerk {
+
+namespace {
+
+const PictureInfo kPictureInfos[] = {
+#define TOBBELWERK_PICTURE_INFO(id, name, w, h, transparent, kind) \
+    {PictureId::id, name, w, h, transparent, PictureKind::kind},
+    TOBBELWERK_PICTURES(TOBBELWERK_PICTURE_INFO)
+#undef TOBBELWERK_PICTURE_INFO
+};
+
+static_assert(std::size(kPictureInfos) == kPictureCount);
+
+QString resourcePath(const PictureInfo &info)
+{
+    return QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(info.name));
+}
+
+// One drawn picture per id, device pixel ratio and icon size, kept for the
+// whole run. Only the GUI thread draws pictures.
+struct CacheKey {
+    PictureId id;
+    qreal devicePixelRatio;
+    int iconSize;
+    friend bool operator==(const CacheKey &a, const CacheKey &b)
+    {
+        return std::tie(a.id, a.devicePixelRatio, a.iconSize) == std::tie(b.id, b.devicePixelRatio, b.iconSize);
+    }
+};
+
+size_t qHash(const CacheKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, int(key.id), key.devicePixelRatio, key.iconSize);
+}
+
+QHash<CacheKey, QPixmap> &cache()
+{
+    static QHash<CacheKey, QPixmap> pixmaps;
+    return pixmaps;
+}
+
+// Stands in for a picture whose drawing does not exist yet, at the exact
+// size, so every screen lays out as it will with the real picture. A
+// transparent picture's stand-in has rounded corners, so the screen still
+// shows through there.
+void paintStandIn(QPainter &painter, QSize size, bool transparent)
+{
+    const QRectF box = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = transparent ? 4.0 : 0.0;
+    painter.setPen(QColor(0x9a, 0x94, 0x88));
+    painter.setBrush(QColor(0xf4, 0xf1, 0xe8));
+    painter.drawRoundedRect(box, radius, radius);
+}
+
+QPixmap draw(const PictureInfo &info, qreal devicePixelRatio, QSize logicalSize)
+{
+    const QSize pixels(int(std::lround(logicalSize.width() * devicePixelRatio)),
+                       int(std::lround(logicalSize.height() * devicePixelRatio)));
+    QPixmap pixmap(pixels);
+    // An opaque picture starts white under its own background, so that not
+    // even an anti-aliased edge lets the screen show through.
+    pixmap.fill(info.transparent ? QColor(Qt::transparent) : QColor(Qt::white));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QSvgRenderer renderer;
+    if (QFile::exists(resourcePath(info)) && renderer.load(resourcePath(info))) {
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    } else {
+        painter.scale(devicePixelRatio, devicePixelRatio);
+        paintStandIn(painter, logicalSize, info.transparent);
+    }
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+}  // namespace
+
+const PictureInfo &pictureInfo(PictureId id)
+{
+    return kPictureInfos[static_cast<int>(id)];
+}
+
+QPixmap picture(PictureId id, qreal devicePixelRatio, int iconSize)
+{
+    const PictureInfo &info = pictureInfo(id);
+    if (devicePixelRatio <= 0)
+        devicePixelRatio = 1.0;
+    if (info.kind != PictureKind::Icon || iconSize <= 0)
+        iconSize = 0;
+    const CacheKey key{id, devicePixelRatio, iconSize};
+    auto found = cache().constFind(key);
+    if (found != cache().constEnd())
+        return *found;
+    const QSize logical = iconSize > 0 ? QSize(iconSize, iconSize) : info.size();
+    const QPixmap pixmap = draw(info, devicePixelRatio, logical);
+    cache().insert(key, pixmap);
+    return pixmap;
+}
+
+QIcon pictureIcon(PictureId id)
+{
+    QIcon icon;
+    for (int size : {16, 32})
+        icon.addPixmap(picture(id, 1.0, size));
+    return icon;
+}
+
+bool hasDrawing(PictureId id)
+{
+    return QFile::exists(resourcePath(pictureInfo(id)));
+}
+
+}  // namespace tobbelwerk

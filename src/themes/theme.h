@@ -1,0 +1,42 @@
+#pragma once
+// The five themes of the program and their nineteen words each: constant
+// data compiled into the program.
+
+#include "pictures.h"
+
+#include <array>
+#include <string_view>
+
+namespace tobbelwerk {
+
+struct ThemeEntry {
+    int index;             // 0..18, the word button cmdkies(index) that picks it
+    std::string_view word; // lower-case a..z only, 2 to 9 letters
+    int pictureIndex;      // imgkijk element shown for this word (always == index)
+    int pinIndex;          // imgpin element shown (== index, but familie 2 <-> 3)
+};
+
+enum class ThemeId { Familie, Vakantie, Lente, Pasen, Tuin };
+constexpr int kThemeCount = 5;
+constexpr int kWordCount = 19;
+
+struct Theme {
+    ThemeId id;
+    std::string_view screenName;  // object name of the exercise screen, e.g. "frmfamilie"
+    std::string_view caption;     // title bar text, e.g. "thema : familie"
+    // Whether every change of the answer box empties the recorded answer.
+    // True on four themes; on "tuin" the letter keyboard keeps its own text.
+    bool changeClearsAnswer;
+    std::array<ThemeEntry, kWordCount> entries;
+};
+
+const std::array<Theme, kThemeCount> &themes();
+const Theme &theme(ThemeId id);
+
+// The entry with the given index, or nullptr when there is none.
+const ThemeEntry *findEntry(const Theme &theme, int index);
+
+// The picture that imgkijk(slot) of the theme's screen shows.
+PictureId wordPicture(ThemeId id, int slot);
+
+}  // namespace tobbelwerk
