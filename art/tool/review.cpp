@@ -198,12 +198,12 @@ const PictureRow *rowOf(const QString &name)
 
 // The picture at its own size over a checkerboard (transparent) or as it is;
 // a crossed box when it has no drawing yet.
-QImage renderPicture(const QString &svgDir, const PictureRow &row)
+QImage renderPicture(const QString &svgDir, const PictureRow &row, bool checkerboard = true)
 {
     QImage image(row.width, row.height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    if (row.transparent) {
+    if (row.transparent && checkerboard) {
         for (int y = 0; y < row.height; y += 8) {
             for (int x = 0; x < row.width; x += 8)
                 p.fillRect(x, y, 8, 8, ((x + y) / 8) % 2 ? QColor(0xe4, 0xe4, 0xe4) : QColor(0xfa, 0xfa, 0xfa));
@@ -292,7 +292,7 @@ int writePreview(const QString &svgDir, const QString &outFile, const QStringLis
                 continue;
             // The star of every word that shows this picture.
             QPainter p(&image);
-            p.drawImage(w.starX, w.starY, renderPicture(svgDir, *rowOf(QStringLiteral("star"))));
+            p.drawImage(w.starX, w.starY, renderPicture(svgDir, *rowOf(QStringLiteral("star")), false));
             caption << QLatin1String(w.word);
         }
         tiles.push_back({image, caption});
@@ -328,7 +328,7 @@ int writeReviewSheets(const QString &svgDir, const QString &outDir)
         return 1;
     }
 
-    const QImage star = renderPicture(svgDir, *rowOf(QStringLiteral("star")));
+    const QImage star = renderPicture(svgDir, *rowOf(QStringLiteral("star")), false);
     QStringList screens;
     for (const WordRow &w : kWords) {
         if (!screens.contains(QLatin1String(w.screen)))

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <limits>
+
 namespace tobbelwerk {
 
 namespace {
@@ -232,6 +234,9 @@ void ShapeBox::paintEvent(QPaintEvent *)
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignCenter);
+    // No length limit of its own: a limit would cut a pasted text in the
+    // middle of a character and make letter keys silently do nothing.
+    setMaxLength(std::numeric_limits<int>::max());
     setBackColour(this, 0x00FFFFFF);
     setForeColour(this, 0x00000000);
 }

@@ -9,6 +9,7 @@
 #include "themes/theme.h"
 
 #include <QFrame>
+#include <QPointer>
 
 namespace tobbelwerk {
 
@@ -59,6 +60,7 @@ private:
     PictureButton *m_cmdik = nullptr;
     PictureButton *m_cmdcarnaval = nullptr;
     PictureButton *m_command1 = nullptr;
+    QPointer<QWidget> m_focus;  // the control that gets the focus on activation
 };
 
 }  // namespace tobbelwerk
