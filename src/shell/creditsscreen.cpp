@@ -48,7 +48,7 @@ const LabelRow kFrameLabels[] = {
     {"lblmening", "software om te trainen", {3480, 2340, 3375, 360}, 15.75, true, Qt::AlignRight},
     // About the makers: their work and roles, where and when they began,
     // their teaching qualification, and their name.
-    {"lbladres1", "Leerkrachten en ontwikkelaars, tot 2026", {2640, 3240, 4335, 255}, 8.25, false,
+    {"lbladres1", "Leerkrachten en ontwikkelaars van Tobbelwerk, tot 2026", {2640, 3240, 4335, 255}, 8.25, false,
      Qt::AlignLeft},
     {"Lblwebinfo", "Begonnen in Nederland, 2024", {4680, 3480, 2295, 255}, 8.25, false, Qt::AlignLeft},
     {"lblmail", "Lesbevoegd voor het basisonderwijs", {3840, 3720, 3135, 255}, 8.25, false, Qt::AlignLeft},
@@ -152,7 +152,7 @@ double CreditsScreen::spaceWidthTwips() const
 void CreditsScreen::Form_Load()
 {
     m_lblgeld->setText(QStringLiteral(" Gratis software sinds een verjaardag van de maker\n"
-                                      " Te vinden op www.example.org/tobbelwerk "));
+                                      " Te vinden op https://www.example.org/tobbelwerk "));
     m_progressBar->setRange(0, kLastStep);
     DockProgressBar(true);
     m_timer.start();

@@ -1,0 +1,197 @@
+// The platform layer: screen life (load once, activate each time), centring,
+// control arrays, units and the status bar's panel rectangles.
+
+#include "platform/controlarray.h"
+#include "platform/screen.h"
+#include "platform/statusbar.h"
+#include "platform/twips.h"
+
+#include <QScreen>
+#include <QtTest>
+
+using namespace tobbelwerk;
+
+namespace {
+class CountingScreen : public Screen
+{
+public:
+    using Screen::Screen;
+    int loads = 0;
+    int activations = 0;
+    QString log;
+
+protected:
+    void Form_Load() override
+    {
+        ++loads;
+        log += QLatin1Char('L');
+        QVERIFY(!isVisible());  // loaded before it is shown
+    }
+    void Form_Activate() override
+    {
+        ++activations;
+        log += QLatin1Char('A');
+    }
+};
+}  // namespace
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+private slots:
+    void units_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<long>("rounded");
+        QTest::newRow("2.5 down to even") << 2.5 << 2L;
+        QTest::newRow("3.5 up to even") << 3.5 << 4L;
+        QTest::newRow("-2.5") << -2.5 << -2L;
+        QTest::newRow("43.6") << 43.6 << 44L;
+        QTest::newRow("whole") << 7.0 << 7L;
+    }
+    void units()
+    {
+        QFETCH(double, value);
+        QFETCH(long, rounded);
+        QCOMPARE(roundHalfEven(value), rounded);
+        QCOMPARE(toPixels(255), 17);
+        QCOMPARE(bgr(0x00366C00), QColor(0, 108, 54));
+        QCOMPARE(bgr(0x0000FF00), QColor(0, 255, 0));
+        QCOMPARE(bgr(0x000000FF), QColor(255, 0, 0));
+    }
+
+    // Load runs once, before the first showing; activate runs on each
+    // showing that makes the screen active, and not again while it is.
+    void lifecycle()
+    {
+        QWidget client;
+        client.resize(600, 400);
+        client.show();
+        CountingScreen a(Screen::Kind::Inner, 1500, 1500, &client);
+        CountingScreen b(Screen::Kind::Inner, 1500, 1500, &client);
+        QVERIFY(!a.isLoaded());
+        a.Show();
+        QCOMPARE(a.log, QStringLiteral("LA"));
+        a.Show();
+        QCOMPARE(a.log, QStringLiteral("LA"));
+        b.Show();
+        a.Show();
+        QCOMPARE(a.log, QStringLiteral("LAA"));
+        a.Hide();
+        QVERIFY(!a.isVisible());
+        a.Show();
+        QCOMPARE(a.loads, 1);
+        QCOMPARE(a.activations, 3);
+        QCOMPARE(b.loads, 1);
+        QVERIFY(Screen::activeScreen() == &a);
+        // A click on the other inner screen makes it active.
+        QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(1, 1));
+        QCOMPARE(b.activations, 2);
+        QVERIFY(Screen::activeScreen() == &b);
+        // Inner screens refuse to be closed.
+        QVERIFY(!b.close());
+        QVERIFY(b.isVisible());
+    }
+
+    // Centring uses the display's size and the screen's outer size; inner
+    // screens measure from the frame's client area, so on a small client
+    // area the screen can lie partly outside it (and even at a negative
+    // place on a display smaller than the screen).
+    void centring_data()
+    {
+        QTest::addColumn<int>("clientWidth");
+        QTest::addColumn<int>("clientHeight");
+        QTest::newRow("small screen") << 3000 << 1500;
+        QTest::newRow("welcome size") << 11160 << 6720;
+        QTest::newRow("wider than the display") << 30000 << 20000;
+    }
+    void centring()
+    {
+        QFETCH(int, clientWidth);
+        QFETCH(int, clientHeight);
+        QWidget client;
+        client.resize(200, 150);  // far smaller than the display
+        client.show();
+        Screen s(Screen::Kind::Inner, clientWidth, clientHeight, &client);
+        CentreOnScreen(s);
+        const QSize display = s.screen()->geometry().size();
+        const float left = (display.width() * 15.0f - (clientWidth + 90.0f)) / 2.0f;
+        const float top = (display.height() * 15.0f - (clientHeight + 90.0f)) / 2.0f;
+        QCOMPARE(s.outerWidth(), clientWidth + 90.0);
+        QCOMPARE(s.left(), double(left));
+        QCOMPARE(s.top(), double(top));
+        QCOMPARE(s.pos(), QPoint(qRound(left / 15), qRound(top / 15)));
+        QCOMPARE(s.client()->geometry(), QRect(3, 3, qRound(clientWidth / 15.0), qRound(clientHeight / 15.0)));
+    }
+
+    // New elements copy element 0 and start hidden; creating an existing
+    // element and addressing a missing one are reported, not crashes.
+    void controlArray()
+    {
+        QWidget parent;
+        auto *zero = new PictureButton(&parent);
+        zero->setFaceColour(0x00FF8080);
+        zero->setPicture(PictureId::Butterfly, 32);
+        zero->setFont(QFont(QStringLiteral("Liberation Sans"), 21));
+        setTwipsGeometry(zero, TwipsRect{240, 7200, 600, 615});
+        zero->show();
+        ControlArray<PictureButton> array(zero);
+        QList<int> clicks;
+        array.onClick([&clicks](int i) { clicks << i; });
+
+        QVERIFY(!array.create(0));
+        QVERIFY(array.element(-1) == nullptr);
+        QVERIFY(array.element(5) == nullptr);
+        QVERIFY(array.create(5));
+        QVERIFY(!array.create(5));
+        PictureButton *five = array[5];
+        QVERIFY(five && five != zero);
+        QVERIFY(!five->isVisibleTo(&parent));
+        QCOMPARE(five->faceColour(), 0x00FF8080u);
+        QCOMPARE(five->pictureId(), PictureId::Butterfly);
+        QCOMPARE(five->font(), zero->font());
+        QCOMPARE(twipsGeometry(five), QRectF(240, 7200, 600, 615));
+        QCOMPARE(five->property("Index").toInt(), 5);
+        five->click();
+        zero->click();
+        QCOMPARE(clicks, (QList<int>{5, 0}));
+        // Positions stay exact in twips even where pixels round.
+        setLeft(five, 240 + 5 * 600.5);
+        QCOMPARE(twipsLeft(five), 3242.5);
+    }
+
+    // Panel rectangles follow the panel widths; a widget given the status bar
+    // as parent window and placed on a rectangle covers that panel.
+    void statusBarPanels()
+    {
+        QWidget window;
+        StatusBar bar(&window);
+        bar.setGeometry(0, 0, 679, 25);
+        bar.addPanel(StatusBar::PanelKind::Text, 2000, QStringLiteral("tekst"));
+        bar.addPanel(StatusBar::PanelKind::Text, 3500);
+        bar.addPanel(StatusBar::PanelKind::Date, 1200);
+        QCOMPARE(bar.panelCount(), 3);
+        QRect r(1, 2, 3, 4);
+        QVERIFY(!bar.partRect(3, r));
+        QCOMPARE(r, QRect(1, 2, 3, 4));
+        QVERIFY(bar.partRect(0, r));
+        const QRect first = r;
+        QVERIFY(bar.partRect(1, r));
+        QVERIFY(r.left() > first.right());
+        QCOMPARE(r.width(), toPixels(3500));
+        QCOMPARE(r.bottom(), bar.height() - 1);
+        QWidget child(&window);
+        child.setGeometry(5, 5, 10, 10);
+        child.show();
+        setParentWindow(&child, &bar);
+        QCOMPARE(child.parentWidget(), &bar);
+        child.setGeometry(r);
+        QCOMPARE(child.geometry(), r);
+        QVERIFY(child.isVisibleTo(&window));
+        QVERIFY(!StatusBar::dateText().isEmpty());
+        QCOMPARE(StatusBar::timeText().size(), 5);
+    }
+};
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"
