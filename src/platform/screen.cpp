@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTimer>
 
 namespace tobbelwerk {
 
@@ -166,6 +167,25 @@ bool Screen::event(QEvent *event)
         return true;
     }
     return QWidget::event(event);
+}
+
+void Screen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Some window managers offer a minimise button whatever the window asks
+    // for. A minimised screen would leave nothing to click (the frame is
+    // disabled while an exercise screen is open), so it comes straight back.
+    if (event->type() == QEvent::WindowStateChange && m_kind == Kind::TopLevel
+        && (windowState() & Qt::WindowMinimized)) {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() || (windowState() & Qt::WindowMinimized)) {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                show();
+                raise();
+                activateWindow();
+            }
+        });
+    }
 }
 
 QSizeF displaySizeTwips(const QWidget *widget)

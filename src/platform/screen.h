@@ -71,6 +71,7 @@ protected:
 
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     friend class ScreenActivation;
