@@ -167,6 +167,7 @@ private slots:
     void chooserShowsSameExerciseScreenAgain();
     void chooserExitShowsCredits();
     void chooserFocusAndTabOrder();
+    void chooserGivesFocusBackOnReturn();
 
     void welcomeStartButton();
 
@@ -425,6 +426,26 @@ void TestShell::chooserFocusAndTabOrder()
         w = w->nextInFocusChain();
     } while (w != chooser->cmdvervoer());
     QCOMPARE(order, (QStringList{"cmdvervoer", "cmdhuis", "Command1", "cmdik", "cmdcarnaval", "cmdtuin"}));
+}
+
+void TestShell::chooserGivesFocusBackOnReturn()
+{
+    ThemeChooser *chooser = nav->chooser();
+    chooser->Show();
+    QWidget *frame = chooser->window();
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+
+    // A click takes the focus to "zee" and opens the holiday exercise.
+    QTest::mouseClick(chooser->cmdhuis(), Qt::LeftButton);
+    QVERIFY(nav->exercise(ThemeId::Vakantie));
+    QVERIFY(!chooser->isVisible());
+
+    // Back from the exercise, the focus is on "zee" again.
+    nav->setFrameEnabled(true);
+    nav->exercise(ThemeId::Vakantie)->Hide();
+    chooser->Show();
+    QCOMPARE(frame->focusWidget(), chooser->cmdhuis());
 }
 
 // --- welcome screen ---------------------------------------------------------

@@ -232,7 +232,7 @@ QImage sheet(const QString &title, const QList<Tile> &tiles, int maxWidth)
 {
     const int margin = 12;
     const int lineHeight = 14;
-    const int minTile = 150;
+    const int minTile = 190;
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
     QList<QPoint> places;

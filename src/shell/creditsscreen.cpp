@@ -78,9 +78,9 @@ CreditsScreen::CreditsScreen(Navigator &navigator, QWidget *clientArea)
     : Screen(Kind::Inner, kClientWidth, kClientHeight, clientArea), m_navigator(navigator)
 {
     setObjectName(QStringLiteral("frminfo"));
-    // No font of its own in the design, so the default one: it is the font
-    // in which the marquee measures a space, so it must not depend on the
-    // computer's fonts.
+    // The screen's own font is the default "MS Sans Serif" 8.25 pt. The
+    // marquee measures a space in it, so it is set here from the embedded
+    // faces rather than left to the fonts of the computer.
     registerFonts();
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
     setBackColour(client(), kBackColour);

@@ -38,14 +38,20 @@ ThemeChooser::ThemeChooser(Navigator &navigator, QWidget *clientArea)
     // Like any window, the chooser gives the focus back to the button that
     // last had it when it becomes active again; the first time, "familie".
     m_focus = m_cmdvervoer;
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now && client()->isAncestorOf(now))
+    m_focusTracking = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && isAncestorOf(now))
             m_focus = now;
     });
     connect(this, &Screen::activated, this, [this] {
         if (m_focus)
             m_focus->setFocus();
     });
+}
+
+ThemeChooser::~ThemeChooser()
+{
+    // Deleting the buttons may move the focus; by then m_focus is gone.
+    disconnect(m_focusTracking);
 }
 
 // Creation order is drawing order: imgLogo lies behind everything, the label

@@ -21,6 +21,7 @@ class ThemeChooser : public Screen
 public:
     // clientArea: the main frame's client area, inside which the screen lies.
     ThemeChooser(Navigator &navigator, QWidget *clientArea);
+    ~ThemeChooser() override;
 
     // The theme buttons; which exercise screen each one opens:
     //   cmdvervoer "familie" -> familie      cmdhuis "zee"       -> vakantie
@@ -61,6 +62,7 @@ private:
     PictureButton *m_cmdcarnaval = nullptr;
     PictureButton *m_command1 = nullptr;
     QPointer<QWidget> m_focus;  // the control that gets the focus on activation
+    QMetaObject::Connection m_focusTracking;
 };
 
 }  // namespace tobbelwerk
