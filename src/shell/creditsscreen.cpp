@@ -151,8 +151,8 @@ double CreditsScreen::spaceWidthTwips() const
 
 void CreditsScreen::Form_Load()
 {
-    m_lblgeld->setText(QStringLiteral(" Gratis software sinds een verjaardag van de maker\n"
-                                      " Te vinden op https://www.example.org/tobbelwerk "));
+    m_lblgeld->setText(QStringLiteral(" Gratis sinds de eerste verjaardag van Tobbelwerk\n"
+                                      " Te vinden op www.example.org/tobbelwerk "));
     m_progressBar->setRange(0, kLastStep);
     DockProgressBar(true);
     m_timer.start();
