@@ -21,13 +21,14 @@ void drawBevel(QPainter &p, const QRect &r, bool sunken)
     const QColor outerBR = sunken ? white : black;
     const QColor innerTL = sunken ? dark : light;
     const QColor innerBR = sunken ? light : dark;
+    // Each edge is a one-pixel-wide rectangle rather than a line, so that
+    // at 200 % it covers both device pixels of its logical pixel (a line
+    // would straddle the pixel edge and cover half of each neighbour).
     auto frame = [&p](const QRect &q, const QColor &tl, const QColor &br) {
-        p.setPen(tl);
-        p.drawLine(q.topLeft(), q.topRight());
-        p.drawLine(q.topLeft(), q.bottomLeft());
-        p.setPen(br);
-        p.drawLine(q.bottomLeft(), q.bottomRight());
-        p.drawLine(q.topRight(), q.bottomRight());
+        p.fillRect(QRect(q.topLeft(), q.topRight()), tl);
+        p.fillRect(QRect(q.topLeft(), q.bottomLeft()), tl);
+        p.fillRect(QRect(q.bottomLeft(), q.bottomRight()), br);
+        p.fillRect(QRect(q.topRight(), q.bottomRight()), br);
     };
     frame(r.adjusted(0, 0, -1, -1), outerTL, outerBR);
     frame(r.adjusted(1, 1, -2, -2), innerTL, innerBR);
@@ -69,10 +70,12 @@ void setBackColour(QWidget *control, unsigned int value)
 {
     QPalette pal = control->palette();
     const QColor c = bgr(value);
+    // Window for panels and labels, Base for text boxes. Buttons keep the
+    // system's colours unless they set a face of their own, so the colour
+    // must not reach them through the palette they inherit.
+    const bool textBox = qobject_cast<QLineEdit *>(control) != nullptr;
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(group, QPalette::Base, c);
-        pal.setColor(group, QPalette::Window, c);
-        pal.setColor(group, QPalette::Button, c);
+        pal.setColor(group, textBox ? QPalette::Base : QPalette::Window, c);
     }
     control->setPalette(pal);
     control->update();
@@ -91,7 +94,11 @@ void setForeColour(QWidget *control, unsigned int value)
     control->update();
 }
 
-QColor backColour(const QWidget *control) { return control->palette().color(QPalette::Active, QPalette::Base); }
+QColor backColour(const QWidget *control)
+{
+    const bool textBox = qobject_cast<const QLineEdit *>(control) != nullptr;
+    return control->palette().color(QPalette::Active, textBox ? QPalette::Base : QPalette::Window);
+}
 QColor foreColour(const QWidget *control) { return control->palette().color(QPalette::Active, QPalette::Text); }
 
 // --- PictureBox -------------------------------------------------------------
