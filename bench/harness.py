@@ -58,10 +58,10 @@ CREDITS_SIZE = (px(10185) + 6, px(5925) + 6)
 # width, height in twips, from the screen's client area).
 EXERCISES = [
     ("familie", "thema : familie", (6840, 6240, 1215, 735)),
-    ("zee", "thema : zee", (6360, 6240, 1215, 735)),
+    ("zee", "thema : vakantie", (6360, 6240, 1215, 735)),
     ("tuin", "thema : tuin", (6360, 6240, 1215, 735)),
-    ("lente", "thema : lente", (6360, 6240, 1215, 735)),
-    ("pasen", "thema : pasen", (6360, 6240, 1215, 735)),
+    ("lente", "thema : lente en water", (6360, 6240, 1215, 735)),
+    ("pasen", "thema : Pasen", (6360, 6240, 1215, 735)),
 ]
 CMD_EXIT = (10320, 6240, 1215, 735)
 CLIENT_COLOUR = bytes((234, 226, 138))
@@ -80,6 +80,7 @@ class Bench:
         self.wm = None
         self.env = None
         self.results = {}
+        self.retries = []
 
     # --- the private display ------------------------------------------------
 
@@ -128,8 +129,9 @@ class Bench:
         self.results.setdefault(key, []).append(value)
 
     def launch(self, program):
-        out = subprocess.run([self.probe, "launch", "-s", "1000", "-t", "30000", "--", program], env=self.env,
-                             capture_output=True, text=True).stdout
+        self.program_log = os.path.join(self.env["XDG_RUNTIME_DIR"], os.path.basename(program) + ".log")
+        out = subprocess.run([self.probe, "launch", "-s", "1000", "-t", "30000", "-l", self.program_log, "--",
+                              program], env=self.env, capture_output=True, text=True).stdout
         fields = dict(re.findall(r"(\w+)=([-\d.]+|\w+)", out))
         if "error" in fields or "last" not in fields:
             raise RuntimeError(f"{program} did not draw a window: {out!r}")
@@ -259,6 +261,25 @@ class Bench:
                 hog.wait()
         self.record("countdown_busy" if busy else "countdown", c.get("exit", float("nan")) / 1000.0)
 
+    def retrying(self, session):
+        """Runs a session again (once) when the program vanished under it, say
+        because something else on the machine ended it; the failed session's
+        figures are dropped and the retry is reported."""
+        saved = {k: list(v) for k, v in self.results.items()}
+        try:
+            session()
+        except (RuntimeError, FileNotFoundError, ProcessLookupError, AttributeError) as error:
+            log = ""
+            try:
+                with open(self.program_log) as f:
+                    log = f.read()[-2000:]
+            except OSError:
+                pass
+            self.say(f"session failed ({error!r}); program output: {log!r}; running it again")
+            self.results = saved
+            self.retries.append(repr(error))
+            session()
+
     # --- in-process -------------------------------------------------------------------
 
     def in_process(self):
@@ -294,9 +315,9 @@ class Bench:
                 self.end(int(self.launch(program)["pid"]))
             for run in range(self.runs):
                 self.bare_session()
-                self.app_session(full=True, busy=False)
+                self.retrying(lambda: self.app_session(full=True, busy=False))
                 self.bare_session()
-                self.app_session(full=False, busy=True)
+                self.retrying(lambda: self.app_session(full=False, busy=True))
                 self.say(f"outside run {run + 1}/{self.runs}")
         finally:
             self.stop_display()
@@ -376,6 +397,8 @@ def main():
           f"{os.cpu_count()} cores, load average {os.getloadavg()[0]:.2f}\n")
     print(text)
     print()
+    if bench.retries:
+        print(f"Sessions run again after the program vanished: {len(bench.retries)}\n")
     print("All targets met." if not failed else "Not met: " + "; ".join(failed))
     return 0 if not failed else 1
 

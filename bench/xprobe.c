@@ -30,6 +30,7 @@
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 
 #include <errno.h>
@@ -85,7 +86,11 @@ static void open_display(void)
     net_wm_pid = XInternAtom(dpy, "_NET_WM_PID", False);
     XDamageCreate(dpy, root, XDamageReportRawRectangles);
     XSelectInput(dpy, root, SubstructureNotifyMask);
+    /* A new damage object reports the whole screen once: that is not news. */
     XSync(dpy, False);
+    XEvent ev;
+    while (XPending(dpy))
+        XNextEvent(dpy, &ev);
 }
 
 /* Waits up to timeout_ms (negative: forever) for an X event or pidfd. */
@@ -183,6 +188,33 @@ static void coverage_add(struct coverage *c, const struct rect *r, const struct 
     }
 }
 
+/* What the window showed at the end of the last frame. */
+struct snapshot {
+    char *data;
+    size_t size;
+    int w;
+};
+
+/* Reads the window's pixels from the screen; true when they differ from the
+ * last reading (or there was none). */
+static int snapshot_changed(struct snapshot *s, const struct rect *r)
+{
+    XImage *image = XGetImage(dpy, root, r->x, r->y, (unsigned)r->w, (unsigned)r->h, AllPlanes, ZPixmap);
+    if (!image)
+        return 1;
+    const size_t size = (size_t)image->bytes_per_line * image->height;
+    const int changed = !s->data || s->size != size || s->w != r->w || memcmp(s->data, image->data, size);
+    if (changed) {
+        free(s->data);
+        s->data = malloc(size);
+        memcpy(s->data, image->data, size);
+        s->size = size;
+        s->w = r->w;
+    }
+    XDestroyImage(image);
+    return changed;
+}
+
 static void usage(void)
 {
     fputs("usage: xprobe launch [-s SETTLE_MS] [-t TIMEOUT_MS] [-l LOG] -- PROGRAM [ARGS]\n"
@@ -210,6 +242,7 @@ static int launch(int argc, char **argv)
         usage();
     char **program = argv + i + 1;
 
+    const int trace = getenv("XPROBE_TRACE") != NULL;
     open_display();
     const double t0 = now_ms();
     pid_t pid = fork();
@@ -231,18 +264,38 @@ static int launch(int argc, char **argv)
     Window win = 0;
     struct rect wr = {0, 0, 0, 0};
     struct coverage cov = {NULL, 0, 0, 0};
+    struct snapshot shot = {NULL, 0, 0};
     double t_map = -1, t_first = -1, t_full = -1, t_last = -1, burst_end = -1;
-    int frames = 0, later = 0;
+    int frames = 0, later = 0, burst_open = 0;
 
     for (;;) {
         double wait = timeout - (now_ms() - t0);
-        if (t_last >= 0)
-            wait = settle - (now_ms() - t_last - t0);
-        if (wait <= 0 || !wait_input(wait, -1))
-            break;
+        if (burst_end >= 0)
+            wait = settle - (now_ms() - t0 - burst_end);
+        if (burst_open && wait > BURST_GAP_MS)
+            wait = BURST_GAP_MS;
+        if (wait <= 0 || !wait_input(wait, -1)) {
+            if (!burst_open)
+                break;
+            /* A frame has ended: did it change what the window shows? */
+            burst_open = 0;
+            ++frames;
+            if (snapshot_changed(&shot, &wr)) {
+                if (t_full >= 0)
+                    ++later;
+                t_last = burst_end;
+            }
+            if (t_full < 0 && cov.left == 0)
+                t_full = burst_end;
+            if (trace)
+                fprintf(stderr, "%8.2f end of frame %d\n", burst_end, frames);
+            continue;
+        }
         XEvent ev;
         XNextEvent(dpy, &ev);
         const double t = now_ms() - t0;
+        if (trace && ev.type != damage_event_base + XDamageNotify)
+            fprintf(stderr, "%8.2f event %d window 0x%lx\n", t, ev.type, ev.xany.window);
         if (ev.type == CreateNotify && ev.xcreatewindow.parent == root && ntracked < MAX_TRACKED) {
             tracked[ntracked++] = ev.xcreatewindow.window;
             XSelectInput(dpy, ev.xcreatewindow.window, StructureNotifyMask);
@@ -262,21 +315,15 @@ static int launch(int argc, char **argv)
         } else if (ev.type == damage_event_base + XDamageNotify && win) {
             const XDamageNotifyEvent *d = (const XDamageNotifyEvent *)&ev;
             struct rect r = {d->area.x, d->area.y, d->area.width, d->area.height};
+            if (trace)
+                fprintf(stderr, "%8.2f damage %d,%d %dx%d\n", t, r.x, r.y, r.w, r.h);
             if (!clip(&r, &wr))
                 continue;
             if (t_first < 0)
                 t_first = t;
-            if (burst_end < 0 || t - burst_end > BURST_GAP_MS) {
-                ++frames;
-                if (t_full >= 0)
-                    ++later;
-            }
+            burst_open = 1;
             burst_end = t;
-            t_last = t;
-            const int was_full = cov.left == 0;
             coverage_add(&cov, &r, &wr);
-            if (!was_full && cov.left == 0 && t_full < 0)
-                t_full = t;
         }
     }
     (void)tracked;
@@ -320,6 +367,7 @@ static int act(int argc, char **argv)
         if (pidfd < 0)
             die("pidfd_open failed");
     }
+    const int trace = getenv("XPROBE_TRACE") != NULL;
     open_display();
     pid_t pid = fork();
     if (pid == 0) {
@@ -342,9 +390,11 @@ static int act(int argc, char **argv)
             continue;
         const XDamageNotifyEvent *d = (const XDamageNotifyEvent *)&ev;
         struct rect r = {d->area.x, d->area.y, d->area.width, d->area.height};
+        const double t = now_ms() - t0;
+        if (trace)
+            fprintf(stderr, "%8.2f damage %d,%d %dx%d\n", t, r.x, r.y, r.w, r.h);
         if (have_rect && !clip(&r, &area))
             continue;
-        const double t = now_ms() - t0;
         if (t_first < 0)
             t_first = t;
         t_last = t;

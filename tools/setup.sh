@@ -14,6 +14,7 @@ TOBBELWERK_PACKAGES=(
     qt6-base-dev qt6-svg-dev libgl-dev
     fonts-texgyre fonts-liberation2 fonts-wine
     xvfb openbox xdotool imagemagick x11-utils
+    libxdamage-dev
 )
 
 tobbelwerk_install_packages() {
