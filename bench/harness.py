@@ -305,6 +305,27 @@ class Bench:
         if out.returncode != 0 or not found:
             raise RuntimeError(f"bench_exercise {functions} failed:\n{out.stdout}\n{out.stderr}")
 
+    def startup_only(self):
+        """Only the start-up figures: bare window and Tobbelwerk alternating,
+        two starts of each per run as in the full suite, each ended as soon
+        as its first frame has settled."""
+        self.start_display()
+        try:
+            for program in (self.bare, self.app):
+                self.end(int(self.launch(program)["pid"]))
+            for run in range(self.runs):
+                for _ in range(2):
+                    r = self.launch(self.bare)
+                    self.record("start_bare", r["last"])
+                    self.end(int(r["pid"]))
+                    r = self.launch(self.app)
+                    self.record("start_app", r["last"])
+                    self.record("repaints_app", r["later"])
+                    self.end(int(r["pid"]))
+                self.say(f"start-up run {run + 1}/{self.runs}")
+        finally:
+            self.stop_display()
+
     # --- all of it --------------------------------------------------------------------
 
     def run(self):
@@ -382,10 +403,21 @@ def main():
                                                          "build-bench"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--skip-outside", action="store_true", help="only the in-process benchmarks")
+    parser.add_argument("--only", choices=["startup"], help="only the start-up figures")
     args = parser.parse_args()
     if args.runs < 5:
         parser.error("at least 5 runs")
     bench = Bench(os.path.abspath(args.build), args.runs, sys.stderr)
+    if args.only == "startup":
+        bench.startup_only()
+        res = bench.results
+        sb, sa = statistics.median(res["start_bare"]), statistics.median(res["start_app"])
+        print(f"Start-up, {datetime.date.today().isoformat()}, {args.runs} runs, load average "
+              f"{os.getloadavg()[0]:.2f}")
+        print(f"exec → first complete frame: bare {fmt(res['start_bare'], 'ms')}, "
+              f"tobbelwerk {fmt(res['start_app'], 'ms')}, ratio {sa / sb:.2f} (target ≤ 1.30)")
+        print(f"repaints after the first complete frame: {fmt(res['repaints_app'], '', 0)} (target 0)")
+        return 0 if sa / sb <= 1.3 and max(res["repaints_app"]) == 0 else 1
     if args.skip_outside:
         bench.in_process()
         for k, v in sorted(bench.results.items()):

@@ -24,7 +24,7 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/${TOBBELWERK_APP_ID}.desktop
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/${TOBBELWERK_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/NOTICE)
-    install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tobbelwerk)
 endif()
 
 # The icon: PNGs drawn by tobbelwerk-icon through the picture catalogue, and
@@ -67,12 +67,12 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Tobbelwerk-team")
 set(CPACK_PACKAGE_CONTACT "Tobbelwerk-team <tobbelwerk@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Dutch spelling program for kindergarten children")
+# No semicolons here: CMake would read them as list separators.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tobbelwerk is a Dutch spelling program for children in their last year of\n"
-    "kindergarten: the child picks a theme, presses a word button, sees the\n"
-    "word's picture and spells it with on-screen letter keys or the keyboard.\n"
-    "Everything is built into the program; it reads no files and uses no network.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+    "Tobbelwerk is a Dutch spelling program for children in their last year of
+kindergarten. The child picks a theme, presses a word button, sees the
+word's picture and spells it with on-screen letter keys or the keyboard.
+Everything is built into the program. It reads no files and uses no network.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

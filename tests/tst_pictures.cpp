@@ -3,6 +3,7 @@
 
 #include "themes/pictures.h"
 
+#include <QFile>
 #include <QImage>
 #include <QSet>
 #include <QTest>
@@ -61,6 +62,8 @@ private slots:
     void iconsRenderAtBothSizes_data();
     void iconsRenderAtBothSizes();
     void samePictureComesFromTheCache();
+    void bitmapsAt100MatchTheirDrawings_data();
+    void bitmapsAt100MatchTheirDrawings();
     void everyPictureHasADrawing();
 };
 
@@ -144,6 +147,38 @@ void TestPictures::samePictureComesFromTheCache()
     QCOMPARE(first.cacheKey(), again.cacheKey());
     const QPixmap sharper = picture(PictureId::Star, 2.0);
     QVERIFY(sharper.cacheKey() != first.cacheKey());
+}
+
+void TestPictures::bitmapsAt100MatchTheirDrawings_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("iconSize");
+    QTest::addColumn<QString>("bitmap");
+    for (PictureId id : allIds()) {
+        const PictureInfo &info = pictureInfo(id);
+        const QString base = QStringLiteral(":/pictures/") + QLatin1String(info.name);
+        QTest::addRow("%s", info.name) << int(id) << 0 << base + QStringLiteral(".png");
+        if (info.kind == PictureKind::Icon)
+            QTest::addRow("%s/16", info.name) << int(id) << 16 << base + QStringLiteral("-16.png");
+    }
+}
+
+// At 100 % the pictures come from bitmaps made at build time; a child must
+// see the very pixels the drawing gives, down to the anti-aliased edges and
+// the transparent or white background.
+void TestPictures::bitmapsAt100MatchTheirDrawings()
+{
+    QFETCH(int, id);
+    QFETCH(int, iconSize);
+    QFETCH(QString, bitmap);
+    QVERIFY2(QFile::exists(bitmap), qPrintable(bitmap));
+    const QPixmap drawn = pictureFromDrawing(PictureId(id), 1.0, iconSize);
+    const QPixmap shown = picture(PictureId(id), 1.0, iconSize);
+    QCOMPARE(shown.size(), drawn.size());
+    QCOMPARE(shown.hasAlphaChannel(), drawn.hasAlphaChannel());
+    const QImage expected = drawn.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+    QCOMPARE(QImage(bitmap).convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
 }
 
 void TestPictures::everyPictureHasADrawing()

@@ -2,6 +2,10 @@
 //
 //   tobbelwerk-artc compose <scene> <out.svg> <icon-set-root>
 //       Composes one scene into a self-contained SVG drawing.
+//   tobbelwerk-artc bitmaps <in.svg> <out-dir>
+//       Draws one drawing at 100 % into <out-dir>/<name>.png at its own
+//       pixel size, and an icon also into <name>-16.png: the program shows
+//       these on displays without scaling instead of drawing the SVG.
 //   tobbelwerk-artc review <svg-dir> <out-dir>
 //       Writes the contact sheet and one sheet per theme as PNG files.
 //   tobbelwerk-artc preview <svg-dir> <out.png> <name-prefix>...
@@ -15,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include <QTextStream>
@@ -27,10 +33,12 @@ struct Listed {
     int height;
     bool transparent;
     bool word;
+    bool icon;
 };
 
 const Listed kListed[] = {
-#define ARTC_LISTED(id, name, w, h, transparent, kind) {name, w, h, transparent, QLatin1String(#kind) == QLatin1String("Word")},
+#define ARTC_LISTED(id, name, w, h, transparent, kind) {name, w, h, transparent, \
+    QLatin1String(#kind) == QLatin1String("Word"), QLatin1String(#kind) == QLatin1String("Icon")},
     TOBBELWERK_PICTURES(ARTC_LISTED)
 #undef ARTC_LISTED
 };
@@ -93,6 +101,55 @@ int compose(const QString &scenePath, const QString &outPath, const QString &ico
     return 0;
 }
 
+// Draws the drawing exactly as the program's picture catalogue does at a
+// device pixel ratio of 1 (src/themes/pictures.cpp): an opaque picture on
+// white in the display's opaque format, a transparent one on nothing, with
+// the same render hints, so the bitmap holds the same pixels.
+QImage drawAt100(QSvgRenderer &renderer, QSize pixels, bool transparent)
+{
+    QImage image(pixels, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image.fill(transparent ? QColor(Qt::transparent) : QColor(Qt::white));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    painter.end();
+    return image;
+}
+
+int bitmaps(const QString &svgPath, const QString &outDir)
+{
+    QTextStream err(stderr);
+    const QString name = QFileInfo(svgPath).completeBaseName();
+    const Listed *listed = nullptr;
+    for (const Listed &l : kListed) {
+        if (name == QLatin1String(l.name))
+            listed = &l;
+    }
+    if (!listed) {
+        err << name << ": not a picture of the program (see src/themes/picturelist.h)\n";
+        return 1;
+    }
+    QSvgRenderer renderer;
+    if (!renderer.load(svgPath)) {
+        err << svgPath << ": the drawing does not load\n";
+        return 1;
+    }
+    QList<std::pair<QSize, QString>> outputs{{QSize(listed->width, listed->height), name}};
+    if (listed->icon)
+        outputs.append({QSize(16, 16), name + QStringLiteral("-16")});
+    for (const auto &[pixels, base] : outputs) {
+        const QString outPath = outDir + u'/' + base + QStringLiteral(".png");
+        QSaveFile out(outPath);
+        if (!out.open(QIODevice::WriteOnly) || !drawAt100(renderer, pixels, listed->transparent).save(&out, "PNG")
+            || !out.commit()) {
+            err << "cannot write " << outPath << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -103,11 +160,14 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == u"compose")
         return compose(args[2], args[3], args[4]);
+    if (args.size() == 4 && args[1] == u"bitmaps")
+        return bitmaps(args[2], args[3]);
     if (args.size() == 4 && args[1] == u"review")
         return artc::writeReviewSheets(args[2], args[3]);
     if (args.size() >= 5 && args[1] == u"preview")
         return artc::writePreview(args[2], args[3], args.mid(4));
     QTextStream(stderr) << "usage: tobbelwerk-artc compose <scene> <out.svg> <icon-set-root>\n"
+                           "       tobbelwerk-artc bitmaps <in.svg> <out-dir>\n"
                            "       tobbelwerk-artc review <svg-dir> <out-dir>\n"
                            "       tobbelwerk-artc preview <svg-dir> <out.png> <name-prefix>...\n";
     return 2;

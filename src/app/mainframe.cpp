@@ -143,6 +143,7 @@ Screen &MainFrame::welcomeScreen()
     if (!m_welcome) {
         m_welcome = new WelcomeScreen(*this, m_client);
         m_welcome->setWindowTitle(listTitle(m_welcome));
+        m_welcome->setAccessibleName(listTitle(m_welcome));
         m_welcome->setWindowIcon(pictureIcon(PictureId::Wizard));
     }
     return *m_welcome;
@@ -153,6 +154,7 @@ Screen &MainFrame::themeChooser()
     if (!m_chooser) {
         m_chooser = new ThemeChooser(*this, m_client);
         m_chooser->setWindowTitle(listTitle(m_chooser));
+        m_chooser->setAccessibleName(listTitle(m_chooser));
     }
     return *m_chooser;
 }
@@ -162,6 +164,7 @@ Screen &MainFrame::creditsScreen()
     if (!m_credits) {
         m_credits = new CreditsScreen(*this, m_client);
         m_credits->setWindowTitle(listTitle(m_credits));
+        m_credits->setAccessibleName(listTitle(m_credits));
     }
     return *m_credits;
 }

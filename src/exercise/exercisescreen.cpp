@@ -44,6 +44,10 @@ PictureButton *makePictureButton(QWidget *parent, const char *name, const TwipsR
     return button;
 }
 
+// What a screen reader says about the answer box besides its name; a check
+// replaces it with its result until the box is cleared.
+const QString kAnswerHint = QStringLiteral("Schrijf hier het woord");
+
 // Removes leading and trailing space characters (only U+0020).
 QString trimSpaces(const QString &text)
 {
@@ -125,7 +129,7 @@ void ExerciseScreen::buildControls()
     m_txttest->setObjectName(QStringLiteral("txttest"));
     m_txttest->setFont(boxFont);
     m_txttest->setAccessibleName(QStringLiteral("Jouw antwoord"));
-    m_txttest->setAccessibleDescription(QStringLiteral("Schrijf hier het woord"));
+    m_txttest->setAccessibleDescription(kAnswerHint);
     setTwipsGeometry(m_txttest, L.txttest);
 
     m_txthok = new TextBox(c);
@@ -234,6 +238,7 @@ void ExerciseScreen::ResetExercise()
     for (m_counterA = 0; m_counterA <= 18; ++m_counterA)
         m_imgkijk[m_counterA]->setVisible(false);
     setForeColour(m_txttest, kBlack);
+    m_txttest->setAccessibleDescription(kAnswerHint);
     for (PictureBox *animal : m_rewards)
         animal->setVisible(false);
     for (m_counterB = 0; m_counterB <= 18; ++m_counterB)
@@ -340,6 +345,7 @@ void ExerciseScreen::txttest_Click()
     m_txttest->setText(QString());
     setBackColour(m_txttest, kWhite);
     setForeColour(m_txttest, kBlack);
+    m_txttest->setAccessibleDescription(kAnswerHint);
 }
 
 void ExerciseScreen::cmdcontrole_Click()

@@ -6,19 +6,47 @@
 
 namespace tobbelwerk {
 
+namespace {
+
+// Each embedded face is read (FreeType opens every file) only when a screen
+// first asks for its family: the welcome screen shows Liberation Sans only,
+// TeX Gyre Adventor and Tahoma appear with the first exercise screen.
+struct EmbeddedFamily {
+    const char *family;
+    const char *files[2];  // a family with one face leaves the second null
+    bool registered;
+};
+
+EmbeddedFamily embedded[] = {
+    {"Liberation Sans",
+     {":/fonts/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+      ":/fonts/fonts/truetype/liberation2/LiberationSans-Bold.ttf"},
+     false},
+    {"TeX Gyre Adventor",
+     {":/fonts/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-regular.otf",
+      ":/fonts/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-bold.otf"},
+     false},
+    {"Tahoma", {":/fonts/wine/fonts/tahomabd.ttf", nullptr}, false},
+};
+
+void registerFamily(const QString &family)
+{
+    for (EmbeddedFamily &entry : embedded) {
+        if (entry.registered || family != QLatin1String(entry.family))
+            continue;
+        entry.registered = true;
+        for (const char *file : entry.files) {
+            if (file)
+                QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        }
+    }
+}
+
+}  // namespace
+
 void registerFonts()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    for (const char *file : {":/fonts/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-regular.otf",
-                             ":/fonts/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-bold.otf",
-                             ":/fonts/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
-                             ":/fonts/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
-                             ":/fonts/wine/fonts/tahomabd.ttf"}) {
-        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-    }
+    registerFamily(replacementFamily(QStringLiteral("Arial")));
 }
 
 QString replacementFamily(const QString &designFamily)
@@ -33,7 +61,9 @@ QString replacementFamily(const QString &designFamily)
 
 QFont designFont(const QString &family, double points, bool bold)
 {
-    QFont font(replacementFamily(family));
+    const QString replacement = replacementFamily(family);
+    registerFamily(replacement);
+    QFont font(replacement);
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
     font.setBold(bold);
     font.setStyleHint(QFont::SansSerif);

@@ -13,13 +13,15 @@
 
 namespace tobbelwerk {
 
-// Makes the embedded faces known to Qt. Call once after the application
-// object exists; later calls do nothing.
+// Makes the embedded face of the first screen (Liberation Sans, for "Arial"
+// and "MS Sans Serif") known to Qt. Call once after the application object
+// exists; later calls do nothing. The other faces are made known when
+// designFont() is first asked for their family.
 void registerFonts();
 
 // A font by its design name and point size. Sizes are fixed in pixels at
 // 96 dots per inch (15 twips per pixel), as the layout was made: 14.25 pt is
-// 19 pixels, 24 pt is 32 pixels.
+// 19 pixels, 24 pt is 32 pixels. Needs the application object.
 QFont designFont(const QString &family, double points, bool bold = false);
 
 // The family name that a design family is drawn with.

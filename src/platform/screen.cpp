@@ -1,5 +1,6 @@
 #include "screen.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,6 +52,19 @@ protected:
     }
 };
 
+// What screen readers are told a screen is: a top-level screen is a dialog
+// window titled with its caption, an inner screen a pane inside the frame.
+QAccessibleInterface *screenAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String(Screen::staticMetaObject.className()))
+        return nullptr;
+    auto *screen = qobject_cast<Screen *>(object);
+    if (!screen)
+        return nullptr;
+    return new QAccessibleWidget(screen, screen->kind() == Screen::Kind::TopLevel ? QAccessible::Dialog
+                                                                                : QAccessible::Pane);
+}
+
 Screen::Screen(Kind kind, int clientWidth, int clientHeight, QWidget *parent)
     : QWidget(parent,
               kind == Kind::TopLevel
@@ -62,6 +76,11 @@ Screen::Screen(Kind kind, int clientWidth, int clientHeight, QWidget *parent)
       m_clientHeight(clientHeight)
 {
     ScreenActivation::ensureInstalled();
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(screenAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     const int border = kind == Kind::Inner ? kInnerBorder : 0;
     const QSize client(toPixels(clientWidth), toPixels(clientHeight));
     m_client->setGeometry(QRect(QPoint(border, border), client));
@@ -112,8 +131,12 @@ void Screen::Show()
     }
     setVisible(true);
     raise();
-    if (m_kind == Kind::TopLevel)
-        activateWindow();
+    // Showing a screen gives it the keyboard: a top-level screen becomes the
+    // active window, an inner one makes the frame around it active (after an
+    // exercise screen closes, nothing else would give the frame the keyboard
+    // back on every window system).
+    if (m_kind == Kind::TopLevel || !window()->isActiveWindow())
+        window()->activateWindow();
     makeActive();
 }
 
@@ -142,20 +165,21 @@ void Screen::paintEvent(QPaintEvent *)
 {
     if (m_kind != Kind::Inner)
         return;
-    // The fixed border: a raised 3-pixel window edge.
+    // The fixed border: a raised 3-pixel window edge. Its lines are
+    // one-pixel rectangles, which cover whole device pixels at any scale.
     QPainter p(this);
     const QRect r = rect();
     const QPalette pal = palette();
     p.fillRect(r, pal.color(QPalette::Button));
-    p.setPen(pal.color(QPalette::Light));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(pal.color(QPalette::Shadow));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    p.setPen(pal.color(QPalette::Dark));
-    p.drawLine(r.left() + 1, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
-    p.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
+    const QColor light = pal.color(QPalette::Light);
+    const QColor shadow = pal.color(QPalette::Shadow);
+    const QColor dark = pal.color(QPalette::Dark);
+    p.fillRect(QRect(r.topLeft(), r.topRight()), light);
+    p.fillRect(QRect(r.topLeft(), r.bottomLeft()), light);
+    p.fillRect(QRect(r.bottomLeft(), r.bottomRight()), shadow);
+    p.fillRect(QRect(r.topRight(), r.bottomRight()), shadow);
+    p.fillRect(QRect(QPoint(r.left() + 1, r.bottom() - 1), QPoint(r.right() - 1, r.bottom() - 1)), dark);
+    p.fillRect(QRect(QPoint(r.right() - 1, r.top() + 1), QPoint(r.right() - 1, r.bottom() - 1)), dark);
 }
 
 bool Screen::event(QEvent *event)
@@ -178,8 +202,13 @@ void Screen::changeEvent(QEvent *event)
     if (event->type() == QEvent::WindowStateChange && m_kind == Kind::TopLevel
         && (windowState() & Qt::WindowMinimized)) {
         QTimer::singleShot(0, this, [this] {
-            if (isVisible() || (windowState() & Qt::WindowMinimized)) {
-                setWindowState(windowState() & ~Qt::WindowMinimized);
+            if (!(windowState() & Qt::WindowMinimized))
+                return;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            // A screen that its exit button hid in the meantime stays hidden
+            // (the chooser is back and the frame enabled); it opens normal,
+            // not minimised, when it is shown again.
+            if (isVisible()) {
                 show();
                 raise();
                 activateWindow();

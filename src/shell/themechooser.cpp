@@ -125,6 +125,15 @@ void ThemeChooser::buildControls()
         this->*row.control = button;
         tabOrder.emplace_back(row.tabIndex, button);
     }
+    // What a screen reader adds to a caption: the theme the button opens,
+    // since "zee" and "lente" name their themes only in part.
+    m_cmdvervoer->setAccessibleDescription(QStringLiteral("Opent het thema familie"));
+    m_cmdhuis->setAccessibleDescription(QStringLiteral("Opent het thema vakantie"));
+    m_cmdtuin->setAccessibleDescription(QStringLiteral("Opent het thema tuin"));
+    m_cmdik->setAccessibleDescription(QStringLiteral("Opent het thema lente en water"));
+    m_cmdcarnaval->setAccessibleDescription(QStringLiteral("Opent het thema Pasen"));
+    m_command1->setAccessibleDescription(QStringLiteral("Naar het einde van het programma"));
+
     std::sort(tabOrder.begin(), tabOrder.end());
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);

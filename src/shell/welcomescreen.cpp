@@ -113,6 +113,7 @@ void WelcomeScreen::buildControls()
     m_cmdkombinnen->setPicture(PictureId::Shield);
     m_cmdkombinnen->setFaceColour(kWhite);
     m_cmdkombinnen->setFont(designFont(QStringLiteral("MS Sans Serif"), 18, true));
+    m_cmdkombinnen->setAccessibleDescription(QStringLiteral("Naar de thema's"));
     setTwipsGeometry(m_cmdkombinnen, TwipsRect{3600, 1080, 3855, 3495});
     connect(m_cmdkombinnen, &QAbstractButton::clicked, this, &WelcomeScreen::cmdkombinnen_Click);
 }

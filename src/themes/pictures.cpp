@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFile>
 #include <QHash>
+#include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -25,6 +27,17 @@ static_assert(std::size(kPictureInfos) == kPictureCount);
 QString resourcePath(const PictureInfo &info)
 {
     return QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(info.name));
+}
+
+// The drawing made into a bitmap at build time, at 100 % and the picture's
+// own size (an icon also at 16 pixels): the same renderer, background and
+// render hints as draw() below, so its pixels are the ones draw() makes at
+// a device pixel ratio of 1.
+QString bitmapPath(const PictureInfo &info, int iconSize)
+{
+    if (iconSize > 0 && iconSize != info.width)
+        return QStringLiteral(":/pictures/%1-%2.png").arg(QLatin1String(info.name)).arg(iconSize);
+    return QStringLiteral(":/pictures/%1.png").arg(QLatin1String(info.name));
 }
 
 // One drawn picture per id, device pixel ratio and icon size, kept for the
@@ -93,6 +106,15 @@ const PictureInfo &pictureInfo(PictureId id)
     return kPictureInfos[static_cast<int>(id)];
 }
 
+QPixmap pictureFromDrawing(PictureId id, qreal devicePixelRatio, int iconSize)
+{
+    const PictureInfo &info = pictureInfo(id);
+    if (devicePixelRatio <= 0)
+        devicePixelRatio = 1.0;
+    const bool icon = info.kind == PictureKind::Icon && iconSize > 0;
+    return draw(info, devicePixelRatio, icon ? QSize(iconSize, iconSize) : info.size());
+}
+
 QPixmap picture(PictureId id, qreal devicePixelRatio, int iconSize)
 {
     const PictureInfo &info = pictureInfo(id);
@@ -105,7 +127,21 @@ QPixmap picture(PictureId id, qreal devicePixelRatio, int iconSize)
     if (found != cache().constEnd())
         return *found;
     const QSize logical = iconSize > 0 ? QSize(iconSize, iconSize) : info.size();
-    const QPixmap pixmap = draw(info, devicePixelRatio, logical);
+    // At 100 % the ready bitmap saves parsing and drawing the SVG; other
+    // ratios are drawn, so a scaled display stays sharp.
+    QPixmap pixmap;
+    if (devicePixelRatio == 1.0) {
+        // Told the format, and without guessing it, the reader goes straight
+        // to Qt's own PNG decoder instead of first loading every image
+        // format plug-in to ask whether it reads PNG.
+        QImageReader reader(bitmapPath(info, iconSize), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage bitmap = reader.read();
+        if (bitmap.size() == logical)
+            pixmap = QPixmap::fromImage(bitmap);
+    }
+    if (pixmap.isNull())
+        pixmap = draw(info, devicePixelRatio, logical);
     cache().insert(key, pixmap);
     return pixmap;
 }

@@ -3,7 +3,8 @@
 // program and looked up by id. Pictures are drawn from embedded vector
 // drawings the first time they are needed, at the device pixel ratio asked
 // for, and kept for the rest of the run; a picture nobody shows is never
-// drawn.
+// drawn. At a ratio of 1 the picture comes from a bitmap drawn from the same
+// drawing at build time, which is quicker to show than drawing it.
 
 #include "picturelist.h"
 
@@ -43,6 +44,11 @@ const PictureInfo &pictureInfo(PictureId id);
 // (the returned pixmap carries that ratio, so it paints at info.size()
 // logical pixels). Icons are drawn at `iconSize` (16 or 32) when given.
 QPixmap picture(PictureId id, qreal devicePixelRatio = 1.0, int iconSize = 0);
+
+// The picture drawn from its vector drawing, as picture() draws it for
+// ratios other than 1; not kept. A picture without a drawing gets its
+// stand-in.
+QPixmap pictureFromDrawing(PictureId id, qreal devicePixelRatio = 1.0, int iconSize = 0);
 
 // An icon holding the 16 and 32 pixel images of an Icon-kind picture.
 QIcon pictureIcon(PictureId id);
