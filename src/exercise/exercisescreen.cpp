@@ -22,12 +22,7 @@ std::function<quint64()> &rewardClock()
 
 PictureBox *makePicture(QWidget *parent, PictureId id, QPoint topLeft, const char *name, bool visible)
 {
-    auto *box = new PictureBox(parent);
-    box->setObjectName(QLatin1StringView(name));
-    box->setPicture(id);
-    const PictureInfo &info = pictureInfo(id);
-    setTwipsGeometry(box, TwipsRect{topLeft.x(), topLeft.y(), info.width * kTwipsPerPixel,
-                                    info.height * kTwipsPerPixel});
+    PictureBox *box = makePictureBox(parent, name, id, topLeft.x(), topLeft.y());
     box->setVisible(visible);
     return box;
 }

@@ -133,6 +133,16 @@ void PictureBox::paintEvent(QPaintEvent *)
     }
 }
 
+PictureBox *makePictureBox(QWidget *parent, const char *name, PictureId id, int left, int top)
+{
+    const PictureInfo &info = pictureInfo(id);
+    auto *box = new PictureBox(parent);
+    box->setObjectName(QLatin1StringView(name));
+    box->setPicture(id);
+    setTwipsGeometry(box, TwipsRect{left, top, info.width * kTwipsPerPixel, info.height * kTwipsPerPixel});
+    return box;
+}
+
 // --- PictureButton ----------------------------------------------------------
 
 PictureButton::PictureButton(QWidget *parent) : QAbstractButton(parent)

@@ -52,6 +52,10 @@ private:
     bool m_stretch = false;
 };
 
+// An image control named `name` at (left, top) twips, exactly as large as
+// its picture (the picture's pixel size x 15).
+PictureBox *makePictureBox(QWidget *parent, const char *name, PictureId id, int left, int top);
+
 // A push button whose face shows a picture at its own pixel size, centred
 // across the face and above the caption when there is one, cut off at the
 // face's edges. Space, Enter and Return press it when it has the focus.

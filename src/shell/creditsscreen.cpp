@@ -55,16 +55,6 @@ const LabelRow kFrameLabels[] = {
     {"Lblidee", "Tobbelwerk", {840, 3720, 1095, 255}, 9.75, false, Qt::AlignLeft},
 };
 
-PictureBox *makePicture(QWidget *parent, const char *name, PictureId id, int left, int top)
-{
-    const PictureInfo &info = pictureInfo(id);
-    auto *box = new PictureBox(parent);
-    box->setObjectName(QLatin1StringView(name));
-    box->setPicture(id);
-    setTwipsGeometry(box, TwipsRect{left, top, info.width * kTwipsPerPixel, info.height * kTwipsPerPixel});
-    return box;
-}
-
 // A picture with a tooltip has to see the mouse.
 void setPictureToolTip(PictureBox *box, const QString &text)
 {
@@ -104,7 +94,7 @@ void CreditsScreen::buildControls()
     setBackColour(m_frame1, kFrameColour);
     setTwipsGeometry(m_frame1, TwipsRect{1560, 360, 7080, 4050});
 
-    makePicture(m_frame1, "Imgzon", PictureId::SunCloud, 0, 720);
+    makePictureBox(m_frame1, "Imgzon", PictureId::SunCloud, 0, 720);
     for (const LabelRow &row : kFrameLabels) {
         QLabel *label = makeLabel(m_frame1, QString::fromUtf8(row.text), row.geometry,
                                   designFont(QStringLiteral("Arial"), row.points, row.bold),
@@ -112,7 +102,7 @@ void CreditsScreen::buildControls()
         label->setObjectName(QLatin1StringView(row.name));
         label->setWordWrap(true);
     }
-    setPictureToolTip(makePicture(m_frame1, "imgauteur", PictureId::Author, 240, 3480),
+    setPictureToolTip(makePictureBox(m_frame1, "imgauteur", PictureId::Author, 240, 3480),
                       QStringLiteral("Het Tobbelwerk-team"));
 
     // Two lines, written by Form_Load.
@@ -122,8 +112,8 @@ void CreditsScreen::buildControls()
     m_lblgeld->setObjectName(QStringLiteral("lblgeld"));
     m_lblgeld->setWordWrap(true);
 
-    setPictureToolTip(makePicture(c, "Image4", PictureId::RunningDog, 120, 4080), kWebAddress);
-    setPictureToolTip(makePicture(c, "Image3", PictureId::RunningDog, 8760, 4080), kWebAddress);
+    setPictureToolTip(makePictureBox(c, "Image4", PictureId::RunningDog, 120, 4080), kWebAddress);
+    setPictureToolTip(makePictureBox(c, "Image3", PictureId::RunningDog, 8760, 4080), kWebAddress);
 
     // Its place until the first DockProgressBar(true) lays it over panel 2.
     m_progressBar = new QProgressBar(c);

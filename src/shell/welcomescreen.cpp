@@ -90,12 +90,8 @@ void WelcomeScreen::buildControls()
 
     for (std::size_t i = 0; i < m_image1.size(); ++i) {
         const ImageRow &row = kImages[i];
-        const PictureInfo &info = pictureInfo(row.picture);
-        auto *image = new PictureBox(m_frame1);
-        image->setObjectName(QStringLiteral("Image1"));
+        PictureBox *image = makePictureBox(m_frame1, "Image1", row.picture, row.left, row.top);
         image->setProperty("Index", static_cast<int>(i));
-        image->setPicture(row.picture);
-        setTwipsGeometry(image, TwipsRect{row.left, row.top, info.width * kTwipsPerPixel, info.height * kTwipsPerPixel});
         m_image1[i] = image;
     }
 
