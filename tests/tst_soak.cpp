@@ -233,6 +233,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void soak();
+    void minimisedThenLeft();
 
 private:
     // One run of the program from start to its end.
@@ -398,6 +399,41 @@ void TestSoak::soak()
     // A long run has seen the countdown through to the end.
     if (actions >= 20000)
         QVERIFY(m_creditsEnds > 0);
+}
+
+// Found by the soak: the window manager minimises an exercise screen and the
+// exit button is handled before the screen has come back. The screen must
+// stay hidden (the chooser is back, the frame enabled) and open normally the
+// next time.
+void TestSoak::minimisedThenLeft()
+{
+    MainFrame frame;
+    frame.setEndHandler([] {});
+    frame.start();
+    frame.aftrek2()->trigger();
+    auto &chooser = static_cast<ThemeChooser &>(frame.themeChooser());
+    chooser.cmdtuin()->click();
+    auto *tuin = static_cast<ExerciseScreen *>(frame.existingScreen(QStringLiteral("frmtuin")));
+    tuin->cmdCreate()->click();
+
+    tuin->setWindowState(tuin->windowState() | Qt::WindowMinimized);
+    tuin->cmdExit()->click();
+    processEventsWithoutTimers();
+    QVERIFY(!tuin->isVisible());
+    QVERIFY(chooser.isVisible());
+    QVERIFY(frame.isFrameEnabled());
+
+    chooser.cmdtuin()->click();
+    processEventsWithoutTimers();
+    QVERIFY(tuin->isVisible());
+    QVERIFY(!(tuin->windowState() & Qt::WindowMinimized));
+    QVERIFY(!frame.isFrameEnabled());
+
+    // Minimised while open, it comes back by itself.
+    tuin->setWindowState(tuin->windowState() | Qt::WindowMinimized);
+    processEventsWithoutTimers();
+    QVERIFY(tuin->isVisible());
+    QVERIFY(!(tuin->windowState() & Qt::WindowMinimized));
 }
 
 // --- the actions -------------------------------------------------------------
