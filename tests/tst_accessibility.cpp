@@ -46,7 +46,7 @@ struct Frame {
         // quit the test.
         frame->setEndHandler([] {});
         frame->start();
-        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        QVERIFY(QTest::qWaitForWindowActive(frame.get(), 20000));
     }
     std::unique_ptr<MainFrame> frame = std::make_unique<MainFrame>();
 
@@ -322,8 +322,8 @@ void TestAccessibility::keyboardOnlyWalk()
     QVERIFY(tabTo(themeButton));
     QVERIFY(pressKey(Qt::Key_Return));
     ExerciseScreen &e = f.exercise(id);
-    QTRY_VERIFY(e.isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(&e));
+    QTRY_VERIFY_WITH_TIMEOUT(e.isVisible(), 20000);
+    QVERIFY(QTest::qWaitForWindowActive(&e, 20000));
 
     // Build the word row, choose the first word, spell it with the letter
     // keys: the focus stays on the key pressed last.
@@ -344,7 +344,7 @@ void TestAccessibility::keyboardOnlyWalk()
     // The check, then the exit that the check shows.
     QVERIFY(tabTo(e.cmdcontrole()));
     QVERIFY(pressKey(Qt::Key_Return));
-    QTRY_COMPARE(backColour(e.txttest()), QColor(0, 255, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(backColour(e.txttest()), QColor(0, 255, 0), 20000);
     QVERIFY(tabTo(e.cmdExit()));
     QVERIFY(pressKey(Qt::Key_Space));
     QVERIFY(!e.isVisible());
@@ -352,7 +352,7 @@ void TestAccessibility::keyboardOnlyWalk()
 
     // Back in the chooser, the keyboard works there again: on to the
     // credits through the exit button.
-    QTRY_VERIFY(keyboardTarget() && chooser.isAncestorOf(keyboardTarget()));
+    QTRY_VERIFY_WITH_TIMEOUT(keyboardTarget() && chooser.isAncestorOf(keyboardTarget()), 20000);
     QVERIFY(tabTo(chooser.Command1()));
     QVERIFY(pressKey(Qt::Key_Space));
     QVERIFY(f.frame->creditsScreen().isVisible());

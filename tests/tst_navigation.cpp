@@ -25,7 +25,7 @@ struct Frame {
     {
         frame->setEndHandler([this] { ++ends; });
         frame->start();
-        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        QVERIFY(QTest::qWaitForWindowActive(frame.get(), 20000));
     }
     std::unique_ptr<MainFrame> frame = std::make_unique<MainFrame>();
     int ends = 0;

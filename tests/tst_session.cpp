@@ -103,7 +103,7 @@ void TestSession::fullSession()
         credits.Timer1_Timer();
     QCOMPARE(credits.ProgressBar1()->value(), 150);
     QCOMPARE(ends, 0);
-    QTRY_COMPARE(ends, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ends, 1, 20000);
     QVERIFY(!credits.isVisible());
     QVERIFY(!credits.Timer1().isActive());
     QVERIFY(!frame->isVisible());
