@@ -86,7 +86,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.org/tobbelwerk")
 find_program(TOBBELWERK_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TOBBELWERK_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+    # The SVG image plug-in (in libqt6svg6) is loaded at run time too.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6 (>= 6.4)")
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
         "libc6 (>= 2.36), libstdc++6 (>= 12), libgcc-s1, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), qt6-qpa-plugins")

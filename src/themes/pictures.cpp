@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <cmath>
 #include <tuple>
@@ -30,9 +29,9 @@ QString resourcePath(const PictureInfo &info)
 }
 
 // The drawing made into a bitmap at build time, at 100 % and the picture's
-// own size (an icon also at 16 pixels): the same renderer, background and
-// render hints as draw() below, so its pixels are the ones draw() makes at
-// a device pixel ratio of 1.
+// own size (an icon also at 16 pixels) with Qt's SVG renderer, the one the
+// SVG image plug-in of draw() below uses, on the same background, so its
+// pixels are the ones draw() makes at a device pixel ratio of 1.
 QString bitmapPath(const PictureInfo &info, int iconSize)
 {
     if (iconSize > 0 && iconSize != info.width)
@@ -80,17 +79,26 @@ QPixmap draw(const PictureInfo &info, qreal devicePixelRatio, QSize logicalSize)
 {
     const QSize pixels(int(std::lround(logicalSize.width() * devicePixelRatio)),
                        int(std::lround(logicalSize.height() * devicePixelRatio)));
+    // The drawing is read through Qt's SVG image plug-in, which is loaded
+    // only when a picture is first drawn at a ratio other than 100 %; at
+    // 100 % the ready bitmaps serve, so starting the program loads no SVG
+    // code at all.
+    QImage drawing;
+    if (QFile::exists(resourcePath(info))) {
+        QImageReader reader(resourcePath(info), "svg");
+        reader.setAutoDetectImageFormat(false);
+        reader.setScaledSize(pixels);
+        drawing = reader.read();
+    }
     QPixmap pixmap(pixels);
     // An opaque picture starts white under its own background, so that not
     // even an anti-aliased edge lets the screen show through.
     pixmap.fill(info.transparent ? QColor(Qt::transparent) : QColor(Qt::white));
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QSvgRenderer renderer;
-    if (QFile::exists(resourcePath(info)) && renderer.load(resourcePath(info))) {
-        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    if (!drawing.isNull()) {
+        painter.drawImage(QPoint(0, 0), drawing);
     } else {
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(devicePixelRatio, devicePixelRatio);
         paintStandIn(painter, logicalSize, info.transparent);
     }
