@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QtTest>
 
@@ -264,6 +265,41 @@ private slots:
         }
     }
 
+    // Only a press and a release of the left button inside the box empty
+    // it; a press dragged out of the box before its release does not.
+    void answerBoxClick_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QPoint>("via");      // where the pointer goes between press and release
+        QTest::addColumn<QPoint>("release");  // relative to the box's top-left corner
+        QTest::addColumn<bool>("clears");
+        QTest::newRow("press and release inside") << Qt::LeftButton << QPoint(20, 10) << QPoint(20, 10) << true;
+        QTest::newRow("dragged out, released outside") << Qt::LeftButton << QPoint(20, 200) << QPoint(20, 200) << false;
+        QTest::newRow("dragged out and back in") << Qt::LeftButton << QPoint(-40, 10) << QPoint(30, 12) << true;
+        QTest::newRow("right button") << Qt::RightButton << QPoint(20, 10) << QPoint(20, 10) << false;
+    }
+    void answerBoxClick()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QPoint, via);
+        QFETCH(QPoint, release);
+        QFETCH(bool, clears);
+        Fixture f(ThemeId::Lente);
+        f.chooseWord(2);  // "lam"
+        f.press(QStringLiteral("la"));
+        f->cmdcontrole()->click();
+        QCOMPARE(backColour(f->txttest()), rgb(0x000000FF));
+
+        const QPoint inside(20, 10);
+        QTest::mousePress(f->txttest(), button, {}, inside);
+        // Pressed, not yet released: nothing has happened.
+        QCOMPARE(f->txttest()->text(), QStringLiteral("la"));
+        QTest::mouseMove(f->txttest(), via);
+        QTest::mouseRelease(f->txttest(), button, {}, release);
+        QCOMPARE(f->txttest()->text().isEmpty(), clears);
+        QCOMPARE(backColour(f->txttest()), rgb(clears ? 0x00FFFFFF : 0x000000FF));
+    }
+
     void check_data()
     {
         QTest::addColumn<QString>("answer");
@@ -337,6 +373,11 @@ private slots:
     {
         quint64 seed = 1;
         ExerciseScreen::setRewardClock([&seed] { return seed++; });
+        // The clock refers to this test's local seed: put the normal clock
+        // back however the test ends, or a failed check here would leave a
+        // dangling clock for the tests after it.
+        const auto restoreClock = qScopeGuard(
+            [] { ExerciseScreen::setRewardClock([] { return QRandomGenerator::global()->generate64(); }); });
         Fixture f(ThemeId::Tuin);
         f.chooseWord(3);  // "bij"
         f.press(QStringLiteral("bij"));
@@ -358,7 +399,6 @@ private slots:
         QCOMPARE(f.visibleAnimals(), 8);
         f.chooseWord(4);
         QCOMPARE(f.visibleAnimals(), 0);
-        ExerciseScreen::setRewardClock([] { return QRandomGenerator::global()->generate64(); });
     }
 
     // Choosing a word with text in the box runs the change handler (exit

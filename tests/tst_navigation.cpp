@@ -135,6 +135,8 @@ private slots:
         QVERIFY(!f.frame->isFrameEnabled());
         auto *exercise = static_cast<ExerciseScreen *>(f.frame->existingScreen(screen));
         QCOMPARE(exercise->windowTitle(), caption);
+        // Only the frame and the welcome screen carry the wizard icon.
+        QVERIFY(exercise->windowIcon().isNull());
         QVERIFY(exercise->isEnabled());
         QVERIFY(exercise->parentWidget() == nullptr);
         QVERIFY(!f.frame->aftrek2()->isEnabled());
@@ -156,6 +158,29 @@ private slots:
         QCOMPARE(f.frame->existingScreen(screen), exercise);
         QCOMPARE(exercise->cmdkies().count(), 19);
         QVERIFY(!f.frame->isFrameEnabled());
+    }
+
+    // The real exit button of an exercise screen enables the frame before it
+    // shows the chooser again, so the chooser gets its focus back: on the
+    // theme button that opened the exercise, in the active frame.
+    void exitButtonGivesFocusBack()
+    {
+        Frame f;
+        f.frame->aftrek2()->trigger();
+        ThemeChooser &c = f.chooser();
+        QCOMPARE(f.frame->focusWidget(), c.cmdvervoer());
+        QTest::mouseClick(c.cmdtuin(), Qt::LeftButton);
+        auto *tuin = static_cast<ExerciseScreen *>(f.screen("frmtuin"));
+        QVERIFY(tuin && tuin->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(tuin, 20000));
+        QTest::mouseClick(tuin->cmdCreate(), Qt::LeftButton);
+        QTest::mouseClick(tuin->cmdExit(), Qt::LeftButton);
+
+        QCOMPARE(f.visible(), QStringList{"frmSplash"});
+        QVERIFY(f.frame->isFrameEnabled());
+        QVERIFY(QTest::qWaitForWindowActive(f.frame.get(), 20000));
+        QCOMPARE(f.frame->focusWidget(), c.cmdtuin());
+        QCOMPARE(QApplication::focusWidget(), c.cmdtuin());
     }
 
     // The chooser's exit button shows the credits screen; "Basis" during the

@@ -176,9 +176,8 @@ Screen &MainFrame::exerciseScreen(ThemeId id)
         // A window of its own, not a child of the frame: disabling the frame
         // must not disable it. It is marked as belonging to the frame so the
         // window manager keeps it above the frame and gives it no task-bar
-        // entry.
+        // entry. It has no window icon of its own.
         slot = std::make_unique<ExerciseScreen>(theme(id), exerciseLayout(id), *this);
-        slot->setWindowIcon(windowIcon());
         slot->winId();
         winId();
         if (QWindow *window = slot->windowHandle())

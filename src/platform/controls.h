@@ -114,7 +114,9 @@ private:
 // A text box. Qt's QLineEdit already raises textChanged inside setText for
 // every real change and not at all for the same text, which is exactly the
 // change rule the screens rely on; this adds the click event and keeps its
-// text readable (in its text colour) while disabled.
+// text readable (in its text colour) while disabled. A click is a press and
+// a release of the left button, both inside the box: a press dragged out of
+// the box before its release is no click.
 class TextBox : public QLineEdit
 {
     Q_OBJECT
@@ -126,6 +128,10 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_leftPressed = false;
 };
 
 // A label with the design's colours, font and alignment.
