@@ -15,6 +15,8 @@ TOBBELWERK_PACKAGES=(
     fonts-texgyre fonts-liberation2 fonts-wine
     xvfb openbox xdotool imagemagick x11-utils
     libxdamage-dev
+    # Theme files: ZIP archives read in memory; the fuzzer of their reader.
+    libzip-dev clang-14 libclang-rt-14-dev
     # Installed-file and package checks; the screen-reader and Wayland tests.
     desktop-file-utils appstream dpkg-dev
     python3-pyatspi at-spi2-core dbus-daemon dbus-bin weston qt6-wayland

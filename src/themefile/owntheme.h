@@ -1,0 +1,68 @@
+#pragma once
+// A theme a teacher made: her own words, each with a picture, a star position
+// and optionally a recording. Everything in it has passed the checks of
+// checkTheme(); the reader hands out only such themes.
+
+#include "limits.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include <optional>
+
+namespace tobbelwerk {
+
+enum class PictureFormat { Png, Jpeg };
+
+// A picture as the theme shows and stores it.
+struct OwnPicture {
+    // What the child sees: orientation applied, at most kMaxPictureSide
+    // pixels on the long side; exactly what `data` decodes to.
+    QImage image;
+    // The bytes the theme file holds: a PNG or JPEG that carries nothing but
+    // the picture (no location, camera, comments or thumbnails).
+    QByteArray data;
+    PictureFormat format = PictureFormat::Png;
+
+    // "png" or "jpg", the file name extension in a theme file.
+    QString extension() const;
+    friend bool operator==(const OwnPicture &a, const OwnPicture &b);
+};
+
+// A recording of a word: PCM, 16 bits, one channel, at most 5 seconds.
+struct OwnSound {
+    int sampleRate = 0;      // samples per second, kMinSampleRate..kMaxSampleRate
+    QList<qint16> samples;   // signed 16-bit samples
+    QByteArray wav;          // the same as a plain WAV file, as the theme file holds it
+
+    // A sound from samples, e.g. from the microphone; the WAV bytes are made
+    // here. Check it with checkSound() before use.
+    static OwnSound fromSamples(int sampleRate, QList<qint16> samples);
+    int milliseconds() const;
+    friend bool operator==(const OwnSound &a, const OwnSound &b) = default;
+};
+
+struct OwnWord {
+    QString word;                  // a..z only, 1..kMaxWordLetters letters
+    OwnPicture picture;
+    // The star's centre as fractions of the picture's width and height,
+    // 0..1 from the top left.
+    QPointF star{themefile::kDefaultStarX, themefile::kDefaultStarY};
+    std::optional<OwnSound> sound;
+
+    friend bool operator==(const OwnWord &a, const OwnWord &b) = default;
+};
+
+struct OwnTheme {
+    QString name;                     // shown in the menu and the caption
+    std::optional<QColor> background; // none: the screen's calm default
+    QList<OwnWord> words;             // kMinWords..kMaxWords, no two the same
+
+    friend bool operator==(const OwnTheme &a, const OwnTheme &b) = default;
+};
+
+}  // namespace tobbelwerk

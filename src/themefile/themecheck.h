@@ -1,0 +1,28 @@
+#pragma once
+// The rules a theme must keep, for the editor, the writer and the reader:
+// each returns nothing when all is well, else a Dutch sentence naming the
+// first rule broken.
+
+#include "owntheme.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tobbelwerk {
+
+std::optional<QString> checkThemeName(const QString &name);
+// A star position: both fractions finite and within 0..1.
+std::optional<QString> checkStar(const QPointF &star, const QString &word);
+// The theme as a whole: name, colour, number of words, every word with its
+// picture, star and sound.
+std::optional<QString> checkTheme(const OwnTheme &theme);
+
+// "#rrggbb" as theme files write colours; an invalid colour when `text` is
+// anything else.
+QColor parseThemeColour(const QString &text);
+
+// A number of bytes for a message: "3 MB", "20,5 MB", "64 KB".
+QString shownSize(qint64 bytes);
+
+}  // namespace tobbelwerk

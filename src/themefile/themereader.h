@@ -1,0 +1,28 @@
+#pragma once
+// Reading a theme file (.spelthema): a ZIP archive with thema.json, the
+// pictures and the recordings it names. The bytes come from outside (an
+// e-mail, a USB stick) and are checked in full before anything is used; the
+// archive is read in memory and never unpacked. A refusal is one Dutch
+// sentence naming the first rule the file breaks; callers add the file name.
+
+#include "checked.h"
+#include "owntheme.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tobbelwerk {
+
+// Every check, every picture decoded: a theme ready to play or change.
+Checked<OwnTheme> readTheme(const QByteArray &bytes);
+
+// The theme's name, after every check except decoding the pictures' pixels
+// (their format and size are checked from their headers). Quick enough to
+// list a folder of themes in a menu.
+Checked<QString> inspectTheme(const QByteArray &bytes);
+
+// The bytes of a theme file on disk. Only a regular file of at most
+// kMaxFileBytes is read.
+Checked<QByteArray> readThemeFile(const QString &path);
+
+}  // namespace tobbelwerk

@@ -1,0 +1,85 @@
+#pragma once
+// Where own themes live: the teacher's own in the user's data folder
+// (subfolder "themas"), one .spelthema file each, and the school's in the
+// same subfolder of the system's data folders, which the program only reads.
+
+#include "checked.h"
+#include "owntheme.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace tobbelwerk {
+
+// One file found in a themes folder.
+struct StoredTheme {
+    QString path;
+    QString name;             // the theme's name; for an unusable file its file name
+    bool schoolWide = false;  // from a system folder: read only
+    QString problem;          // why the file cannot be used; empty when it can
+
+    bool usable() const { return problem.isEmpty(); }
+};
+
+enum class ImportStatus {
+    Imported,     // saved as a new theme
+    Replaced,     // saved over the teacher's theme of the same name, after asking
+    AlreadyThere, // the teacher already has exactly this theme; nothing written
+    Declined,     // the teacher chose to keep her theme of the same name
+    Refused,      // the file breaks a rule (see reason); nothing written
+    NotSaved,     // the file is good but could not be saved (see reason)
+};
+
+struct ImportResult {
+    ImportStatus status = ImportStatus::Refused;
+    QString path;                  // the theme's file in the user's folder
+    QString reason;                // Dutch, for Refused and NotSaved
+    std::optional<OwnTheme> theme; // the theme read, unless Refused
+};
+
+class ThemeStore {
+public:
+    ThemeStore(QString userFolder, QStringList schoolFolders);
+    // The folders of this user and this machine, from QStandardPaths'
+    // AppDataLocation (the application name must be set first).
+    static ThemeStore standard();
+
+    const QString &userFolder() const { return m_userFolder; }
+    const QStringList &schoolFolders() const { return m_schoolFolders; }
+
+    // Every .spelthema file: the user's by name, then the school's by name.
+    // Unusable files are listed with their reason. The pictures are checked
+    // from their headers only (see inspectTheme), so listing stays quick;
+    // load() reads a theme in full.
+    QList<StoredTheme> list() const;
+    static Checked<OwnTheme> load(const QString &path);
+
+    // The file a theme of this name is saved to: the teacher's theme of the
+    // same name (names compared without regard to capitals), else a new file
+    // whose name is made from the theme's name.
+    QString pathFor(const QString &name) const;
+
+    // Asked before an import replaces a different theme of the same name;
+    // true replaces it.
+    using ReplaceQuestion = std::function<bool(const OwnTheme &incoming, const StoredTheme &existing)>;
+    // Checks the file in full, then saves the theme into the user's folder
+    // (as this program writes it: pictures re-encoded, nothing else kept).
+    ImportResult importFile(const QString &path, const ReplaceQuestion &askReplace) const;
+    ImportResult importBytes(const QByteArray &bytes, const ReplaceQuestion &askReplace) const;
+
+    // "Herfst & winter!" -> "herfst-winter.spelthema": letters a..z and
+    // digits (accents dropped), dashes between words, never empty.
+    static QString fileNameFor(const QString &name);
+
+private:
+    std::optional<StoredTheme> userThemeNamed(const QString &name) const;
+
+    QString m_userFolder;
+    QStringList m_schoolFolders;
+};
+
+}  // namespace tobbelwerk

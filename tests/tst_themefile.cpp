@@ -1,0 +1,1126 @@
+// Own theme files: the word rules, reading and writing .spelthema files
+// (round trip, and a table of hostile files each refused with its own reason
+// and nothing written), pictures cleaned of metadata, recordings, the themes
+// folders, and saving that survives being killed.
+//
+// The fixtures are made here in code: pictures by Qt, archives by libzip,
+// and what libzip will not write (lying sizes, an encryption flag, two
+// entries of one name) by changing the bytes of an archive afterwards.
+
+#include "themefile/picture.h"
+#include "themefile/sound.h"
+#include "themefile/themecheck.h"
+#include "themefile/themereader.h"
+#include "themefile/themestore.h"
+#include "themefile/themewriter.h"
+#include "themefile/wordrules.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTest>
+#include <QtEndian>
+
+#include <sys/resource.h>
+#include <zip.h>
+
+#include <csignal>
+#include <cstring>
+#include <iostream>
+
+using namespace tobbelwerk;
+
+namespace {
+
+// --- pictures and sounds ---------------------------------------------------
+
+// A picture with detail in every corner, so that turning or squashing it
+// shows.
+QImage testImage(int width, int height, bool transparent = false)
+{
+    QImage image(width, height, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.fill(transparent ? Qt::transparent : QColor(250, 240, 200));
+    QPainter painter(&image);
+    painter.fillRect(0, 0, width / 2, height / 3, QColor(200, 30, 30));            // red: top left
+    painter.fillRect(width / 2, height * 2 / 3, width / 2, height / 3, Qt::blue);   // blue: bottom right
+    painter.setBrush(QColor(20, 140, 40));
+    painter.drawEllipse(QRect(width / 4, height / 4, width / 2, height / 2));
+    return image;
+}
+
+// A photo: every pixel different, as a camera gives them; PNG would take
+// many times the space of JPEG.
+QImage photoImage(int width, int height)
+{
+    QImage image = testImage(width, height);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int n = static_cast<int>(noise.bounded(24)) - 12;
+            line[x] = qRgb(qBound(0, qRed(line[x]) + n, 255), qBound(0, qGreen(line[x]) + n, 255), qBound(0, qBlue(line[x]) + n, 255));
+        }
+    }
+    return image;
+}
+
+QByteArray encoded(const QImage &image, const char *format, int quality = 90)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.write(image);
+    return bytes;
+}
+
+// Inserts a segment right after a JPEG's start marker.
+QByteArray withJpegSegment(const QByteArray &jpeg, quint8 marker, const QByteArray &body)
+{
+    QByteArray segment("\xFF");
+    segment.append(static_cast<char>(marker));
+    const auto length = static_cast<quint16>(body.size() + 2);
+    segment.append(static_cast<char>(length >> 8)).append(static_cast<char>(length & 0xFF)).append(body);
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+// An EXIF block (little-endian TIFF) with an orientation and a description,
+// as a phone writes them, among other things, with the place of a photo.
+QByteArray exifBlock(quint16 orientation, const QByteArray &description)
+{
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    auto put16 = [&tiff](quint16 v) { tiff.append(static_cast<char>(v & 0xFF)).append(static_cast<char>(v >> 8)); };
+    auto put32 = [&](quint32 v) { put16(static_cast<quint16>(v & 0xFFFF)); put16(static_cast<quint16>(v >> 16)); };
+    put16(2);                                                   // two entries
+    put16(0x010E); put16(2); put32(static_cast<quint32>(description.size() + 1)); put32(8 + 2 + 24 + 4);  // ImageDescription
+    put16(0x0112); put16(3); put32(1); put16(orientation); put16(0);                                      // Orientation
+    put32(0);                                                   // no next directory
+    tiff.append(description).append('\0');
+    return QByteArray("Exif\0\0", 6) + tiff;
+}
+
+// A PNG header alone that claims the given size, with correct checksums.
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char byte : data) {
+        crc ^= static_cast<quint8>(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &body)
+{
+    QByteArray chunk(4, '\0');
+    qToBigEndian(static_cast<quint32>(body.size()), chunk.data());
+    const QByteArray typed = QByteArray(type, 4) + body;
+    QByteArray crc(4, '\0');
+    qToBigEndian(crc32(typed), crc.data());
+    return chunk + typed + crc;
+}
+
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    QByteArray ihdr(13, '\0');
+    qToBigEndian(width, ihdr.data());
+    qToBigEndian(height, ihdr.data() + 4);
+    ihdr[8] = 8;  // bit depth
+    ihdr[9] = 2;  // RGB
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", QByteArray(16, '\0'))
+           + pngChunk("IEND", {});
+}
+
+QList<qint16> tone(int count)
+{
+    QList<qint16> samples(count);
+    for (int i = 0; i < count; ++i)
+        samples[i] = static_cast<qint16>((i % 40 - 20) * 800);
+    return samples;
+}
+
+// A WAV file with any header values, and extra chunks before "data".
+QByteArray wavFile(quint16 format, quint16 channels, quint32 rate, quint16 bits, const QByteArray &data,
+                   const QByteArray &extraChunks = {})
+{
+    QByteArray fmt(16, '\0');
+    qToLittleEndian(format, fmt.data());
+    qToLittleEndian(channels, fmt.data() + 2);
+    qToLittleEndian(rate, fmt.data() + 4);
+    qToLittleEndian(rate * channels * bits / 8, fmt.data() + 8);
+    qToLittleEndian(static_cast<quint16>(channels * bits / 8), fmt.data() + 12);
+    qToLittleEndian(bits, fmt.data() + 14);
+    auto chunk = [](const char *id, const QByteArray &body) {
+        QByteArray out(id, 4);
+        QByteArray size(4, '\0');
+        qToLittleEndian(static_cast<quint32>(body.size()), size.data());
+        out += size + body;
+        if (body.size() % 2)
+            out += '\0';
+        return out;
+    };
+    const QByteArray body = QByteArray("WAVE") + chunk("fmt ", fmt) + extraChunks + chunk("data", data);
+    QByteArray size(4, '\0');
+    qToLittleEndian(static_cast<quint32>(body.size()), size.data());
+    return QByteArray("RIFF") + size + body;
+}
+
+QByteArray pcm(const QList<qint16> &samples)
+{
+    QByteArray data(samples.size() * 2, '\0');
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        qToLittleEndian(samples[i], data.data() + 2 * i);
+    return data;
+}
+
+// --- archives ---------------------------------------------------------------
+
+struct Member {
+    QString name;
+    QByteArray data;
+    bool deflate = true;
+};
+
+QByteArray zipOf(const QList<Member> &members)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t *archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    zip_source_keep(buffer);
+    for (const Member &member : members) {
+        const QByteArray name = member.name.toUtf8();
+        zip_int64_t index;
+        if (name.endsWith('/')) {
+            index = zip_dir_add(archive, name.chopped(1).constData(), 0);
+        } else {
+            zip_source_t *source = zip_source_buffer(archive, member.data.constData(), static_cast<zip_uint64_t>(member.data.size()), 0);
+            index = zip_file_add(archive, name.constData(), source, 0);
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), member.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        }
+        if (index < 0)
+            qFatal("libzip refused the entry %s", name.constData());
+    }
+    if (zip_close(archive) != 0)
+        qFatal("libzip could not write the archive");
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    zip_source_stat(buffer, &stat);
+    QByteArray bytes(static_cast<qsizetype>(stat.size), '\0');
+    zip_source_open(buffer);
+    zip_source_read(buffer, bytes.data(), stat.size);
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    return bytes;
+}
+
+// Changes a field of one entry in both its local and its central header.
+// Offsets are those of the local header; the central header has the same
+// fields 2 bytes further, and holds the local header's position at 42.
+void patchEntry(QByteArray &zip, const QByteArray &name, int localOffset, const QByteArray &value)
+{
+    const qsizetype end = zip.lastIndexOf("PK\x05\x06");
+    QVERIFY(end >= 0);
+    qsizetype central = qFromLittleEndian<quint32>(zip.constData() + end + 16);
+    const int count = qFromLittleEndian<quint16>(zip.constData() + end + 10);
+    for (int i = 0; i < count; ++i) {
+        const char *header = zip.constData() + central;
+        const int nameLength = qFromLittleEndian<quint16>(header + 28);
+        const int extraLength = qFromLittleEndian<quint16>(header + 30);
+        const int commentLength = qFromLittleEndian<quint16>(header + 32);
+        const qsizetype local = qFromLittleEndian<quint32>(header + 42);
+        if (zip.mid(central + 46, nameLength) == name) {
+            zip.replace(central + localOffset + 2, value.size(), value);
+            zip.replace(local + localOffset, value.size(), value);
+            return;
+        }
+        central += 46 + nameLength + extraLength + commentLength;
+    }
+    QFAIL("entry not found");
+}
+
+void renameEntry(QByteArray &zip, const QByteArray &from, const QByteArray &to)
+{
+    QCOMPARE(from.size(), to.size());
+    // The name follows the fixed part of each header: at 30 locally, 46 centrally.
+    qsizetype at = 0;
+    int renamed = 0;
+    while ((at = zip.indexOf(from, at)) >= 0) {
+        zip.replace(at, to.size(), to);
+        ++renamed;
+    }
+    QCOMPARE(renamed, 2);
+}
+
+QByteArray le32(quint32 v)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(v, bytes.data());
+    return bytes;
+}
+
+// The fixture every bad file is a variation of: two words, one with a star
+// and a recording, one JPEG, a colour.
+QJsonObject herfstJson()
+{
+    return QJsonObject{
+        {"formaat", 1},
+        {"naam", "Herfst"},
+        {"kleur", "#ffcc88"},
+        {"woorden",
+         QJsonArray{
+             QJsonObject{{"woord", "blad"}, {"plaatje", "plaatjes/blad.png"}, {"ster", QJsonArray{0.5, 0.4}}, {"geluid", "geluiden/blad.wav"}},
+             QJsonObject{{"woord", "eikel"}, {"plaatje", "plaatjes/eikel.jpg"}},
+         }},
+    };
+}
+
+QList<Member> herfstFiles()
+{
+    return {
+        {"plaatjes/blad.png", encoded(testImage(64, 48, true), "png"), false},
+        {"plaatjes/eikel.jpg", encoded(testImage(80, 60), "jpeg"), false},
+        {"geluiden/blad.wav", wavFile(1, 1, 16000, 16, pcm(tone(8000)))},
+    };
+}
+
+QByteArray themeZip(const QJsonObject &json, const QList<Member> &files)
+{
+    QList<Member> members{{"thema.json", QJsonDocument(json).toJson()}};
+    return zipOf(members + files);
+}
+
+QByteArray herfst()
+{
+    return themeZip(herfstJson(), herfstFiles());
+}
+
+QJsonObject withWords(QJsonObject json, const QJsonArray &words)
+{
+    json["woorden"] = words;
+    return json;
+}
+
+QJsonObject withFirstWord(QJsonObject json, const char *key, const QJsonValue &value)
+{
+    QJsonArray words = json["woorden"].toArray();
+    QJsonObject first = words[0].toObject();
+    if (value.isUndefined())
+        first.remove(QLatin1StringView(key));
+    else
+        first[QLatin1StringView(key)] = value;
+    words[0] = first;
+    json["woorden"] = words;
+    return json;
+}
+
+QList<Member> replaced(QList<Member> files, const QString &name, const QByteArray &data)
+{
+    for (Member &member : files) {
+        if (member.name == name)
+            member.data = data;
+    }
+    return files;
+}
+
+OwnTheme themeInCode()
+{
+    OwnTheme theme;
+    theme.name = QStringLiteral("De boerderij");
+    theme.background = QColor(QStringLiteral("#ccffcc"));
+    const struct {
+        const char *word;
+        QImage image;
+    } words[] = {
+        {"koe", testImage(300, 200, true)},   // transparency: PNG
+        {"varken", photoImage(1200, 900)},    // a photo larger than kept: scaled, JPEG
+        {"trekker", testImage(100, 400)},
+    };
+    for (const auto &w : words) {
+        OwnWord word;
+        word.word = QString::fromLatin1(w.word);
+        Checked<OwnPicture> picture = makePicture(w.image);
+        if (!picture)
+            qFatal("makePicture: %s", qPrintable(picture.reason()));
+        word.picture = picture.value();
+        theme.words.append(word);
+    }
+    theme.words[0].star = QPointF(0.25, 0.75);
+    theme.words[2].sound = OwnSound::fromSamples(22050, tone(22050));
+    return theme;
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The child process of killedSave(): saves two themes in turn to one path
+// until it is killed.
+int saveForever(const QString &path)
+{
+    OwnTheme first = themeInCode();
+    OwnTheme second = first;
+    second.name = QStringLiteral("Tweede");
+    second.words.removeLast();
+    bool told = false;
+    for (int round = 0;; ++round) {
+        if (std::optional<QString> problem = saveTheme(round % 2 ? second : first, path)) {
+            std::cerr << qPrintable(*problem) << std::endl;
+            return 1;
+        }
+        if (!told) {
+            std::cout << "saved" << std::endl;
+            told = true;
+        }
+    }
+}
+
+}  // namespace
+
+class TestThemeFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void wordRules_data();
+    void wordRules();
+    void themeNames_data();
+    void themeNames();
+
+    void roundTrip();
+    void readsHandWrittenFile();
+    void acceptedVariants_data();
+    void acceptedVariants();
+    void badFiles_data();
+    void badFiles();
+    void writerRefusesBrokenTheme();
+
+    void photoIsTurnedScaledAndCleaned();
+    void barePicturesAreKept_data();
+    void barePicturesAreKept();
+    void sounds_data();
+    void sounds();
+
+    void storeListsUnusableThemes();
+    void importAsksBeforeReplacing();
+    void fileNames_data();
+    void fileNames();
+    void failedSaveKeepsOldFile();
+    void killedSave();
+};
+
+// --- words ------------------------------------------------------------------
+
+void TestThemeFile::wordRules_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("others");
+    QTest::addColumn<QString>("message");  // empty: the word is good
+    QTest::addColumn<QString>("suggestion");
+
+    QTest::newRow("good") << "blad" << QStringList{"eikel"} << "" << "";
+    QTest::newRow("one letter") << "a" << QStringList{} << "" << "";
+    QTest::newRow("twenty letters") << QString(20, u'z') << QStringList{} << "" << "";
+    QTest::newRow("capital") << "Sinterklaas" << QStringList{} << "'Sinterklaas' heeft een hoofdletter; een woord heeft alleen kleine letters. Schrijf 'sinterklaas'." << "sinterklaas";
+    QTest::newRow("spaces around") << " pompoen " << QStringList{} << "' pompoen ' heeft een spatie ervoor of erachter. Schrijf 'pompoen'." << "pompoen";
+    QTest::newRow("capital, fix taken") << "Blad" << QStringList{"blad"} << "'Blad' heeft een hoofdletter; een woord heeft alleen kleine letters." << "";
+    QTest::newRow("capital, fix too long") << QString(21, u'A') << QStringList{} << "heeft een hoofdletter" << "";
+    QTest::newRow("accents") << "één" << QStringList{} << "'één' heeft de letter 'é'; het toetsenbord van het kind heeft alleen de letters a tot en met z, zonder accenten of puntjes." << "";
+    QTest::newRow("diaeresis") << "ruïne" << QStringList{} << "'ruïne' heeft de letter 'ï'" << "";
+    QTest::newRow("capital accent") << "Ève" << QStringList{} << "de letter 'È'" << "";
+    QTest::newRow("combining accent") << QString::fromUtf8("e\xCC\x81n") << QStringList{} << "heeft een accent" << "";
+    QTest::newRow("space inside") << "de boerderij" << QStringList{} << "'de boerderij' heeft een spatie; een woord is één woord, zonder spaties." << "";
+    QTest::newRow("digit") << "k3" << QStringList{} << "'k3' heeft een cijfer ('3'); een woord heeft alleen letters." << "";
+    QTest::newRow("hyphen") << "zee-egel" << QStringList{} << "'zee-egel' heeft het teken '-'; een woord heeft alleen de letters a tot en met z." << "";
+    QTest::newRow("emoji") << QString::fromUtf8("kat\xF0\x9F\x90\xB1") << QStringList{} << QString::fromUtf8("heeft het teken '\xF0\x9F\x90\xB1'") << "";
+    QTest::newRow("control character") << QString::fromUtf8("ka\x01t") << QStringList{} << "heeft het teken U+0001" << "";
+    QTest::newRow("empty") << "" << QStringList{} << "Een woord moet minstens één letter hebben." << "";
+    QTest::newRow("only spaces") << "   " << QStringList{} << "Een woord moet minstens één letter hebben." << "";
+    QTest::newRow("too long") << QString(21, u'a') << QStringList{} << "is te lang: een woord heeft hoogstens 20 letters; dit woord heeft er 21." << "";
+    QTest::newRow("twice") << "blad" << QStringList{"eikel", "blad"} << "Het woord 'blad' staat al in dit thema." << "";
+}
+
+void TestThemeFile::wordRules()
+{
+    QFETCH(QString, word);
+    QFETCH(QStringList, others);
+    QFETCH(QString, message);
+    QFETCH(QString, suggestion);
+    const std::optional<WordProblem> problem = checkWord(word, others);
+    if (message.isEmpty()) {
+        QVERIFY2(!problem, problem ? qPrintable(problem->message) : "");
+        return;
+    }
+    QVERIFY(problem);
+    QVERIFY2(problem->message.contains(message), qPrintable(problem->message));
+    QCOMPARE(problem->suggestion, suggestion);
+    if (!suggestion.isEmpty())
+        QVERIFY(!checkWord(suggestion, others));
+}
+
+void TestThemeFile::themeNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("plain") << "Herfst" << "";
+    QTest::newRow("accents and signs") << "Één, twee & drie!" << "";
+    QTest::newRow("forty characters") << QString(40, u'x') << "";
+    QTest::newRow("empty") << "" << "Een thema moet een naam hebben.";
+    QTest::newRow("spaces") << "  " << "Een thema moet een naam hebben.";
+    QTest::newRow("space around") << "Herfst " << "mag niet met een spatie beginnen of eindigen";
+    QTest::newRow("too long") << QString(41, u'x') << "hoogstens 40 tekens hebben; '" + QString(40, u'x') + "…' heeft er 41.";
+    QTest::newRow("line break") << "Herfst\nwinter" << "geen regeleinden";
+    QTest::newRow("right-to-left override") << QString::fromUtf8("Herfst\xE2\x80\xAE") << "geen regeleinden";
+}
+
+void TestThemeFile::themeNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    const std::optional<QString> problem = checkThemeName(name);
+    QCOMPARE(problem.has_value(), !message.isEmpty());
+    if (problem)
+        QVERIFY2(problem->contains(message), qPrintable(*problem));
+}
+
+// --- reading and writing ------------------------------------------------------
+
+void TestThemeFile::roundTrip()
+{
+    const OwnTheme theme = themeInCode();
+    QCOMPARE(theme.words[1].picture.format, PictureFormat::Jpeg);  // a photo-like picture
+    QCOMPARE(theme.words[1].picture.image.size(), QSize(1024, 768));
+    QCOMPARE(theme.words[0].picture.format, PictureFormat::Png);
+
+    const Checked<QByteArray> bytes = writeTheme(theme);
+    QVERIFY2(bytes, qPrintable(bytes.reason()));
+    const Checked<OwnTheme> back = readTheme(bytes.value());
+    QVERIFY2(back, qPrintable(back.reason()));
+    QCOMPARE(back.value().name, theme.name);
+    QCOMPARE(back.value().background, theme.background);
+    QCOMPARE(back.value().words.size(), theme.words.size());
+    for (qsizetype i = 0; i < theme.words.size(); ++i) {
+        const OwnWord &a = theme.words[i];
+        const OwnWord &b = back.value().words[i];
+        QCOMPARE(b.word, a.word);
+        QCOMPARE(b.star, a.star);
+        QCOMPARE(b.picture.data, a.picture.data);  // kept as written: no second encoding
+        QCOMPARE(b.picture.image.convertToFormat(QImage::Format_ARGB32), a.picture.image.convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(b.sound, a.sound);
+    }
+    QVERIFY(back.value() == theme);
+    QCOMPARE(back.value().words[2].sound->milliseconds(), 1000);
+    // The same theme gives the same bytes, and the name alone is quick to get.
+    QCOMPARE(writeTheme(back.value()).value(), bytes.value());
+    QCOMPARE(inspectTheme(bytes.value()).value(), theme.name);
+}
+
+void TestThemeFile::readsHandWrittenFile()
+{
+    const Checked<OwnTheme> theme = readTheme(herfst());
+    QVERIFY2(theme, qPrintable(theme.reason()));
+    const OwnTheme &t = theme.value();
+    QCOMPARE(t.name, QStringLiteral("Herfst"));
+    QCOMPARE(t.background, QColor(0xff, 0xcc, 0x88));
+    QCOMPARE(t.words.size(), 2);
+    QCOMPARE(t.words[0].star, QPointF(0.5, 0.4));
+    QCOMPARE(t.words[1].star, QPointF(0.85, 0.15));  // the default
+    QCOMPARE(t.words[0].picture.image.size(), QSize(64, 48));
+    QCOMPARE(t.words[0].picture.image.pixelColor(2, 2), QColor(200, 30, 30));
+    QVERIFY(t.words[0].picture.image.pixelColor(63, 0).alpha() == 0);
+    QCOMPARE(t.words[1].picture.format, PictureFormat::Jpeg);
+    QVERIFY(t.words[0].sound);
+    QCOMPARE(t.words[0].sound->sampleRate, 16000);
+    QCOMPARE(t.words[0].sound->samples, tone(8000));
+    QVERIFY(!t.words[1].sound);
+}
+
+void TestThemeFile::acceptedVariants_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("extension");  // of the first word's picture when written again
+
+    QJsonObject jpegAsPng = withFirstWord(herfstJson(), "plaatje", "plaatjes/blad.png");
+    QTest::newRow("JPEG named .png: the content decides")
+        << themeZip(jpegAsPng, replaced(herfstFiles(), "plaatjes/blad.png", encoded(testImage(64, 48), "jpeg"))) << "jpg";
+    QTest::newRow("folder entries of the named files")
+        << themeZip(herfstJson(), QList<Member>{{"plaatjes/", {}}, {"geluiden/", {}}} + herfstFiles()) << "png";
+    QList<Member> bom{{"thema.json", "\xEF\xBB\xBF" + QJsonDocument(herfstJson()).toJson()}};
+    QTest::newRow("byte order mark before the JSON") << zipOf(bom + herfstFiles()) << "png";
+    QJsonObject noColour = herfstJson();
+    noColour.remove("kleur");
+    QTest::newRow("no colour") << themeZip(noColour, herfstFiles()) << "png";
+    QList<Member> stored = herfstFiles();
+    for (Member &member : stored)
+        member.deflate = false;
+    QTest::newRow("nothing compressed") << themeZip(herfstJson(), stored) << "png";
+    QTest::newRow("star on the edges") << themeZip(withFirstWord(herfstJson(), "ster", QJsonArray{0, 1}), herfstFiles()) << "png";
+    QTest::newRow("nineteen words")
+        << themeZip(withWords(herfstJson(),
+                              [] {
+                                  QJsonArray words;
+                                  for (char c = 'a'; c < 'a' + 19; ++c)
+                                      words.append(QJsonObject{{"woord", QString(3, QChar(c))}, {"plaatje", "plaatjes/eikel.jpg"}});
+                                  words[0] = QJsonObject{{"woord", "aaa"}, {"plaatje", "plaatjes/blad.png"}, {"geluid", "geluiden/blad.wav"}};
+                                  return words;
+                              }()),
+                    herfstFiles())
+        << "png";
+}
+
+void TestThemeFile::acceptedVariants()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, extension);
+    const Checked<OwnTheme> theme = readTheme(bytes);
+    QVERIFY2(theme, qPrintable(theme.reason()));
+    QCOMPARE(theme.value().words[0].picture.extension(), extension);
+    const Checked<QByteArray> again = writeTheme(theme.value());
+    QVERIFY2(again, qPrintable(again.reason()));
+    QVERIFY(readTheme(again.value()).value() == theme.value());
+    QVERIFY(again.value().contains(QStringLiteral("plaatjes/%1.%2").arg(theme.value().words[0].word, extension).toUtf8()));
+}
+
+void TestThemeFile::badFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+
+    const QList<Member> files = herfstFiles();
+    const QByteArray json = QJsonDocument(herfstJson()).toJson();
+
+    // The file and the archive.
+    QTest::newRow("too large") << QByteArray("PK\x03\x04") + QByteArray(20 * 1024 * 1024, '\0')
+                               << "Dit bestand is te groot voor een spelthema (20,1 MB); hoogstens 20 MB kan.";
+    QTest::newRow("empty") << QByteArray() << "Dit bestand is geen spelthema.";
+    QTest::newRow("a picture, not an archive") << encoded(testImage(10, 10), "png") << "Dit bestand is geen spelthema.";
+    QTest::newRow("truncated") << herfst().left(herfst().size() / 2) << "Dit spelthema is beschadigd of onvolledig.";
+    QTest::newRow("empty archive") << zipOf({}) << "Dit bestand is geen spelthema.";
+    QList<Member> many{{"thema.json", json}};
+    for (int i = 0; i < 60; ++i)
+        many.append({QStringLiteral("x%1").arg(i), "x"});
+    QTest::newRow("61 entries") << zipOf(many) << "Dit spelthema heeft 61 onderdelen; hoogstens 60 kan.";
+    QTest::newRow("../x") << themeZip(herfstJson(), files + QList<Member>{{"../x", "x"}})
+                          << "Dit spelthema heeft een onderdeel dat buiten zijn map wijst ('../x'); dat mag niet.";
+    QTest::newRow("plaatjes/../../x") << themeZip(herfstJson(), files + QList<Member>{{"plaatjes/../../x", "x"}})
+                                      << "Dit spelthema heeft een onderdeel dat buiten zijn map wijst ('plaatjes/../../x'); dat mag niet.";
+    QTest::newRow("absolute name") << themeZip(herfstJson(), files + QList<Member>{{"/etc/passwd", "x"}})
+                                   << "Dit spelthema heeft een onderdeel met een absoluut pad ('/etc/passwd'); dat mag niet.";
+    QTest::newRow("drive letter") << themeZip(herfstJson(), files + QList<Member>{{"C:/x", "x"}}) << "Dit spelthema heeft een onderdeel met een absoluut pad ('C:/x'); dat mag niet.";
+    QTest::newRow("backslash") << themeZip(herfstJson(), files + QList<Member>{{"plaatjes\\x", "x"}})
+                               << "Dit spelthema heeft een onderdeel met een ongeldige naam ('plaatjes\\x').";
+    QByteArray duplicate = themeZip(herfstJson(), files + QList<Member>{{"plaatjes/blad.pnh", "x"}});
+    renameEntry(duplicate, "plaatjes/blad.pnh", "plaatjes/blad.png");
+    QTest::newRow("duplicate entry") << duplicate << "Dit spelthema heeft het onderdeel 'plaatjes/blad.png' twee keer.";
+    QByteArray encrypted = herfst();
+    patchEntry(encrypted, "geluiden/blad.wav", 6, QByteArray("\x01\x00", 2));
+    QTest::newRow("encrypted entry") << encrypted << "Het onderdeel 'geluiden/blad.wav' is versleuteld; een spelthema mag niet versleuteld zijn.";
+    const QByteArray zeros(4 * 1024 * 1024, '\0');
+    QTest::newRow("claims more than 3 MB") << themeZip(herfstJson(), replaced(files, "geluiden/blad.wav", zeros))
+                                           << "Het onderdeel 'geluiden/blad.wav' is te groot (4 MB); hoogstens 3 MB kan.";
+    QByteArray bomb = themeZip(herfstJson(), replaced(files, "geluiden/blad.wav", zeros));
+    patchEntry(bomb, "geluiden/blad.wav", 22, le32(1000));
+    QTest::newRow("unpacks past what it claims") << bomb << "Het onderdeel 'geluiden/blad.wav' is uitgepakt groter dan";
+
+    // thema.json.
+    QTest::newRow("no thema.json") << zipOf(files) << "Dit bestand is geen spelthema: thema.json ontbreekt.";
+    QList<Member> bigJson{{"thema.json", json + QByteArray(64 * 1024, ' ')}};
+    QTest::newRow("thema.json over 64 KB") << zipOf(bigJson + files) << "Het onderdeel 'thema.json' is te groot (64,";
+    QList<Member> broken{{"thema.json", json.left(json.size() - 3)}};
+    QTest::newRow("broken JSON") << zipOf(broken + files) << "thema.json is geen geldige JSON (fout bij teken";
+    QList<Member> array{{"thema.json", "[1, 2]"}};
+    QTest::newRow("JSON array") << zipOf(array + files) << "thema.json moet één JSON-object zijn.";
+    QJsonObject format2 = herfstJson();
+    format2["formaat"] = 2;
+    QTest::newRow("formaat 2") << themeZip(format2, files) << "Dit spelthema heeft formaat 2; dit programma leest alleen formaat 1.";
+    QJsonObject noFormat = herfstJson();
+    noFormat.remove("formaat");
+    QTest::newRow("no formaat") << themeZip(noFormat, files) << "thema.json mist het veld 'formaat'.";
+    QJsonObject textFormat = herfstJson();
+    textFormat["formaat"] = "1";
+    QTest::newRow("formaat as text") << themeZip(textFormat, files) << "In thema.json moet 'formaat' een geheel getal zijn.";
+    QJsonObject unknown = herfstJson();
+    unknown["kluer"] = "#ffffff";
+    QTest::newRow("unknown field") << themeZip(unknown, files) << "thema.json heeft een onbekend veld 'kluer'.";
+    QJsonObject noName = herfstJson();
+    noName.remove("naam");
+    QTest::newRow("no name") << themeZip(noName, files) << "thema.json mist de naam van het thema ('naam').";
+    QJsonObject emptyName = herfstJson();
+    emptyName["naam"] = " ";
+    QTest::newRow("empty name") << themeZip(emptyName, files) << "Een thema moet een naam hebben.";
+    QJsonObject colour = herfstJson();
+    colour["kleur"] = "red";
+    QTest::newRow("colour by name") << themeZip(colour, files) << "In thema.json is 'kleur' geen kleur van de vorm \"#rrggbb\".";
+    QTest::newRow("no words") << themeZip(withWords(herfstJson(), {}), files) << "Een thema moet minstens één woord hebben; dit bestand heeft er geen.";
+    QJsonArray twentySix;
+    for (char c = 'a'; c <= 'z'; ++c)
+        twentySix.append(QJsonObject{{"woord", QString(2, QChar(c))}, {"plaatje", "plaatjes/eikel.jpg"}});
+    QTest::newRow("26 words") << themeZip(withWords(herfstJson(), twentySix), files)
+                              << "Een thema mag hoogstens 19 woorden hebben; dit bestand heeft er 26.";
+    QTest::newRow("word with a capital") << themeZip(withFirstWord(herfstJson(), "woord", "Blad"), files)
+                                         << "Woord 1: 'Blad' heeft een hoofdletter; een woord heeft alleen kleine letters. Schrijf 'blad'.";
+    QTest::newRow("word with an accent") << themeZip(withFirstWord(herfstJson(), "woord", "ruïne"), files) << "Woord 1: 'ruïne' heeft de letter 'ï'";
+    QTest::newRow("word twice") << themeZip(withWords(herfstJson(), {QJsonObject{{"woord", "blad"}, {"plaatje", "plaatjes/blad.png"}},
+                                                                     QJsonObject{{"woord", "blad"}, {"plaatje", "plaatjes/eikel.jpg"}}}),
+                                            files)
+                                << "Woord 2: Het woord 'blad' staat al in dit thema.";
+    QTest::newRow("word as number") << themeZip(withFirstWord(herfstJson(), "woord", 7), files) << "Woord 1 in thema.json mist het woord zelf ('woord').";
+    QTest::newRow("word not an object") << themeZip(withWords(herfstJson(), {"blad"}), files) << "Woord 1 in thema.json is geen JSON-object.";
+    QTest::newRow("unknown field of a word") << themeZip(withFirstWord(herfstJson(), "stem", "x"), files) << "Woord 1 in thema.json heeft een onbekend veld 'stem'.";
+    QTest::newRow("no picture") << themeZip(withFirstWord(herfstJson(), "plaatje", QJsonValue::Undefined), files)
+                                << "Bij 'blad' in thema.json ontbreekt het plaatje ('plaatje').";
+    QTest::newRow("star outside") << themeZip(withFirstWord(herfstJson(), "ster", QJsonArray{0.5, 1.5}), files)
+                                  << "De plaats van de ster bij 'blad' moet twee getallen van 0 tot en met 1 zijn.";
+    QTest::newRow("star of three") << themeZip(withFirstWord(herfstJson(), "ster", QJsonArray{0.5, 0.5, 0.5}), files)
+                                   << "De plaats van de ster bij 'blad' moet twee getallen";
+    QTest::newRow("sound as number") << themeZip(withFirstWord(herfstJson(), "geluid", 3), files)
+                                     << "Bij 'blad' in thema.json is 'geluid' geen naam van een bestand.";
+
+    // The entries thema.json names.
+    QTest::newRow("picture missing") << themeZip(withFirstWord(herfstJson(), "plaatje", "plaatjes/boom.png"), files)
+                                     << "Het plaatje 'plaatjes/boom.png' van 'blad' staat niet in het bestand.";
+    QTest::newRow("picture is thema.json") << themeZip(withFirstWord(herfstJson(), "plaatje", "thema.json"), files)
+                                           << "Het plaatje 'thema.json' van 'blad' staat niet in het bestand.";
+    QTest::newRow("picture is a folder") << themeZip(withFirstWord(herfstJson(), "plaatje", "plaatjes/"), QList<Member>{{"plaatjes/", {}}} + files)
+                                         << "Het plaatje 'plaatjes/' van 'blad' staat niet in het bestand.";
+    QTest::newRow("sound missing") << themeZip(herfstJson(), files.first(2))
+                                   << "Het geluid 'geluiden/blad.wav' van 'blad' staat niet in het bestand.";
+    QTest::newRow("entry nobody names") << themeZip(herfstJson(), files + QList<Member>{{"leesmij.txt", "hallo"}})
+                                        << "Dit spelthema heeft het onderdeel 'leesmij.txt', dat thema.json niet noemt; dat mag niet.";
+    QTest::newRow("folder nobody names") << themeZip(herfstJson(), files + QList<Member>{{"extra/", {}}})
+                                         << "Dit spelthema heeft het onderdeel 'extra/', dat thema.json niet noemt";
+
+    // Pictures.
+    QList<Member> svg = files;
+    svg[0] = {"plaatjes/blad.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>"};
+    QTest::newRow("SVG") << themeZip(withFirstWord(herfstJson(), "plaatje", "plaatjes/blad.svg"), svg)
+                         << "Het plaatje van 'blad' is geen PNG- of JPEG-bestand.";
+    QTest::newRow("SVG named .png") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>"))
+                                    << "Het plaatje van 'blad' is geen PNG- of JPEG-bestand.";
+    QTest::newRow("GIF") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", encoded(testImage(10, 10), "gif")))
+                         << "Het plaatje van 'blad' is geen PNG- of JPEG-bestand.";
+    QTest::newRow("header claims 30000 x 30000") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", pngClaiming(30000, 30000)))
+                                                 << "Het plaatje van 'blad' is te groot (30000 × 30000 beeldpunten)";
+    QTest::newRow("header claims 20000 x 1") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", pngClaiming(20000, 1)))
+                                             << "Het plaatje van 'blad' is te groot (20000 × 1 beeldpunten)";
+    QTest::newRow("picture cut off") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", encoded(testImage(64, 48), "png").left(60)))
+                                     << "Het plaatje van 'blad' is beschadigd en kan niet worden gelezen.";
+
+    // Sounds.
+    QTest::newRow("sound is no WAV") << themeZip(herfstJson(), replaced(files, "geluiden/blad.wav", "ID3 not a wav"))
+                                     << "Het geluid van 'blad' is geen WAV-bestand.";
+    QTest::newRow("sound of 6 seconds") << themeZip(herfstJson(), replaced(files, "geluiden/blad.wav", wavFile(1, 1, 8000, 16, pcm(tone(48000)))))
+                                        << "Het geluid van 'blad' duurt 6,0 seconden; hoogstens 5 seconden kan.";
+}
+
+void TestThemeFile::badFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+
+    const Checked<OwnTheme> theme = readTheme(bytes);
+    QVERIFY(!theme);
+    QVERIFY2(theme.reason().startsWith(reason), qPrintable(theme.reason()));
+    // The quick check sees the same (pictures past their headers aside).
+    if (!reason.contains(QStringLiteral("beschadigd en kan niet")))
+        QCOMPARE(inspectTheme(bytes).reason(), theme.reason());
+
+    // Imported from a file: refused with the same reason, nothing written.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("van een collega.spelthema"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    const QString themes = dir.filePath(QStringLiteral("themas"));
+    const ImportResult result = ThemeStore(themes, {}).importFile(file, [](const OwnTheme &, const StoredTheme &) { return true; });
+    QCOMPARE(result.status, ImportStatus::Refused);
+    QCOMPARE(result.reason, theme.reason());
+    QVERIFY(!QFileInfo::exists(themes));
+}
+
+void TestThemeFile::writerRefusesBrokenTheme()
+{
+    const OwnTheme good = themeInCode();
+    struct Case {
+        const char *what;
+        std::function<void(OwnTheme &)> breakIt;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"capital", [](OwnTheme &t) { t.words[0].word = QStringLiteral("Koe"); }, "'Koe' heeft een hoofdletter"},
+        {"twenty words", [](OwnTheme &t) { while (t.words.size() < 20) { t.words.append(t.words[0]); t.words.last().word = QString(t.words.size(), u'k'); } },
+         "Een thema mag hoogstens 19 woorden hebben; dit thema heeft er 20."},
+        {"no words", [](OwnTheme &t) { t.words.clear(); }, "Een thema moet minstens één woord hebben."},
+        {"star", [](OwnTheme &t) { t.words[1].star = QPointF(qQNaN(), 0.5); }, "De plaats van de ster bij 'varken'"},
+        {"picture with metadata", [](OwnTheme &t) { t.words[1].picture.data = withJpegSegment(t.words[1].picture.data, 0xFE, "geheim"); },
+         "Bij 'varken': Het plaatje is niet goed opgeslagen."},
+        {"picture too large", [](OwnTheme &t) { t.words[1].picture.image = QImage(2000, 10, QImage::Format_RGB32); }, "Bij 'varken': Het plaatje is groter dan 1024"},
+        {"sound too long", [](OwnTheme &t) { t.words[0].sound = OwnSound::fromSamples(8000, tone(40001)); }, "Bij 'koe': Het geluid duurt langer dan 5 seconden."},
+        {"transparent colour", [](OwnTheme &t) { t.background = QColor(0, 0, 0, 10); }, "De achtergrondkleur is geen gewone kleur."},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("boerderij.spelthema"));
+    QVERIFY(!saveTheme(good, path));
+    const QByteArray before = readThemeFile(path).value();
+    for (const Case &c : cases) {
+        OwnTheme broken = good;
+        c.breakIt(broken);
+        const Checked<QByteArray> bytes = writeTheme(broken);
+        QVERIFY2(!bytes, c.what);
+        QVERIFY2(bytes.reason().startsWith(c.reason), qPrintable(bytes.reason()));
+        const std::optional<QString> problem = saveTheme(broken, path);
+        QVERIFY(problem);
+        QCOMPARE(*problem, QStringLiteral("Het thema is niet bewaard: ") + bytes.reason());
+        QCOMPARE(readThemeFile(path).value(), before);
+    }
+}
+
+// --- pictures -----------------------------------------------------------------
+
+void TestThemeFile::photoIsTurnedScaledAndCleaned()
+{
+    // A phone photo, 2400 x 1200 as stored, to be turned a quarter clockwise
+    // (EXIF orientation 6), with a description where a place could be.
+    const QByteArray secret("Speeltuin De Klimop, 52.0907 N 5.1214 E");
+    QByteArray photo = withJpegSegment(encoded(testImage(2400, 1200), "jpeg"), 0xE1, exifBlock(6, secret));
+    photo = withJpegSegment(photo, 0xFE, "camera van juf Anja");
+    QVERIFY(!isBarePicture(photo, PictureFormat::Jpeg));
+
+    const Checked<OwnPicture> picture = readPicture(photo, {ImageKind::Png, ImageKind::Jpeg});
+    QVERIFY2(picture, qPrintable(picture.reason()));
+    const OwnPicture &p = picture.value();
+    QCOMPARE(p.format, PictureFormat::Jpeg);
+    QCOMPARE(p.image.size(), QSize(512, 1024));  // turned, then at most 1024 on the long side
+    // Turned clockwise: the red top left of the photo is now at the top right.
+    const QColor topRight = p.image.pixelColor(p.image.width() - 10, 10);
+    QVERIFY2(topRight.red() > 150 && topRight.green() < 90, qPrintable(topRight.name()));
+    QVERIFY(isBarePicture(p.data, PictureFormat::Jpeg));
+    QVERIFY(!p.data.contains("Exif"));
+    QVERIFY(!p.data.contains("Klimop"));
+    QVERIFY(!p.data.contains("Anja"));
+    QVERIFY(!checkPicture(p));
+    // The image is what the stored bytes show.
+    QCOMPARE(QImage::fromData(p.data).size(), p.image.size());
+    QVERIFY(p.image.text().isEmpty());
+}
+
+void TestThemeFile::barePicturesAreKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("kept");
+
+    const QByteArray png = encoded(testImage(120, 90, true), "png");
+    const QByteArray jpeg = encoded(testImage(120, 90), "jpeg");
+    QTest::newRow("PNG from Qt") << png << true;
+    QTest::newRow("JPEG from Qt") << jpeg << true;
+    QImage withText = testImage(120, 90, true);
+    withText.setText(QStringLiteral("Author"), QStringLiteral("juf Anja"));
+    QTest::newRow("PNG with a text chunk") << encoded(withText, "png") << false;
+    QTest::newRow("PNG with bytes after the end") << png + "verstopt" << false;
+    QTest::newRow("JPEG with a comment") << withJpegSegment(jpeg, 0xFE, "juf Anja") << false;
+    QTest::newRow("JPEG with bytes after the end") << jpeg + "PK\x03\x04 verstopt" << false;
+    QTest::newRow("PNG over 1024 pixels") << encoded(testImage(1100, 200), "png") << false;
+}
+
+void TestThemeFile::barePicturesAreKept()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, kept);
+    const Checked<OwnPicture> picture = readPicture(bytes, {ImageKind::Png, ImageKind::Jpeg});
+    QVERIFY2(picture, qPrintable(picture.reason()));
+    QCOMPARE(picture.value().data == bytes, kept);
+    QVERIFY(isBarePicture(picture.value().data, picture.value().format));
+    QVERIFY(!picture.value().data.contains("Anja"));
+    QVERIFY(!picture.value().data.contains("verstopt"));
+    QVERIFY(!checkPicture(picture.value()));
+}
+
+// --- sounds -------------------------------------------------------------------
+
+void TestThemeFile::sounds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");  // empty: read
+    QTest::addColumn<int>("milliseconds");
+
+    const QByteArray second = pcm(tone(16000));
+    QTest::newRow("plain") << wavFile(1, 1, 16000, 16, second) << "" << 1000;
+    QTest::newRow("exactly 5 s") << wavFile(1, 1, 8000, 16, pcm(tone(40000))) << "" << 5000;
+    QTest::newRow("5 s and one sample") << wavFile(1, 1, 8000, 16, pcm(tone(40001))) << "Het geluid duurt 5,0 seconden; hoogstens 5 seconden kan." << 0;
+    QTest::newRow("a name chunk, dropped") << wavFile(1, 1, 16000, 16, second, QByteArray("LIST\x05\0\0\0juf A\0", 14)) << "" << 1000;
+    QByteArray extensible(40, '\0');
+    qToLittleEndian<quint16>(0xFFFE, extensible.data());
+    qToLittleEndian<quint16>(1, extensible.data() + 2);
+    qToLittleEndian<quint32>(16000, extensible.data() + 4);
+    qToLittleEndian<quint32>(32000, extensible.data() + 8);
+    qToLittleEndian<quint16>(2, extensible.data() + 12);
+    qToLittleEndian<quint16>(16, extensible.data() + 14);
+    qToLittleEndian<quint16>(22, extensible.data() + 16);
+    std::memcpy(extensible.data() + 24, "\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 16);
+    QByteArray extensibleWav = QByteArray("RIFF\0\0\0\0WAVEfmt \x28\0\0\0", 20) + extensible + "data" + le32(static_cast<quint32>(second.size())) + second;
+    QTest::newRow("extensible PCM") << extensibleWav << "" << 1000;
+    QTest::newRow("stereo") << wavFile(1, 2, 16000, 16, second) << "Het geluid heeft 2 kanalen; alleen mono (één kanaal) kan." << 0;
+    QTest::newRow("8 bits") << wavFile(1, 1, 16000, 8, second) << "Het geluid heeft 8 bits per sample; alleen 16 bits kan." << 0;
+    QTest::newRow("compressed") << wavFile(3, 1, 16000, 32, second) << "Het geluid is gecomprimeerd; alleen PCM kan." << 0;
+    QTest::newRow("rate too high") << wavFile(1, 1, 96000, 16, second) << "Het geluid heeft een bemonsteringsfrequentie van 96000 Hz" << 0;
+    QTest::newRow("rate zero") << wavFile(1, 1, 0, 16, second) << "Het geluid heeft een bemonsteringsfrequentie van 0 Hz" << 0;
+    QTest::newRow("no samples") << wavFile(1, 1, 16000, 16, {}) << "Het geluid is leeg." << 0;
+    QTest::newRow("cut off") << wavFile(1, 1, 16000, 16, second).chopped(100) << "Het geluid is afgebroken." << 0;
+    QTest::newRow("data before fmt") << QByteArray("RIFF\0\0\0\0WAVEdata\x02\0\0\0\0\0", 22) << "Het geluid is beschadigd: de geluidsgegevens staan voor de beschrijving." << 0;
+    QTest::newRow("huge chunk size") << QByteArray("RIFF\0\0\0\0WAVEfmt \xff\xff\xff\xff", 20) << "Het geluid is afgebroken." << 0;
+    QTest::newRow("only the header") << QByteArray("RIFF\0\0\0\0WAVE", 12) << "Het geluid is beschadigd: de beschrijving van het geluid ontbreekt." << 0;
+    QTest::newRow("MP3") << QByteArray("ID3\x03\0\0\0\0\0\0", 10) << "Het geluid is geen WAV-bestand." << 0;
+}
+
+void TestThemeFile::sounds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QFETCH(int, milliseconds);
+    const Checked<OwnSound> sound = readSound(bytes);
+    if (!reason.isEmpty()) {
+        QVERIFY(!sound);
+        QVERIFY2(sound.reason().startsWith(reason), qPrintable(sound.reason()));
+        return;
+    }
+    QVERIFY2(sound, qPrintable(sound.reason()));
+    QCOMPARE(sound.value().milliseconds(), milliseconds);
+    QCOMPARE(sound.value().samples.first(3), tone(3));
+    // Kept as a plain WAV file of the samples: nothing else from the file.
+    QCOMPARE(sound.value().wav.size(), 44 + 2 * sound.value().samples.size());
+    QVERIFY(!sound.value().wav.contains("juf"));
+    QVERIFY(!checkSound(sound.value()));
+    QCOMPARE(readSound(sound.value().wav).value(), sound.value());
+}
+
+// --- the themes folders --------------------------------------------------------
+
+void TestThemeFile::storeListsUnusableThemes()
+{
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("user/themas"));
+    const QString school = dir.filePath(QStringLiteral("school/themas"));
+    QVERIFY(QDir().mkpath(own) && QDir().mkpath(school));
+    auto put = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    QVERIFY(!saveTheme(themeInCode(), QDir(own).filePath(QStringLiteral("boerderij.spelthema"))));
+    put(QDir(own).filePath(QStringLiteral("herfst.spelthema")), herfst());
+    put(QDir(own).filePath(QStringLiteral("kapot.spelthema")), herfst().left(500));
+    put(QDir(own).filePath(QStringLiteral("leeg.spelthema")), {});
+    put(QDir(own).filePath(QStringLiteral("notities.txt")), "geen thema");
+    QVERIFY(QDir().mkpath(QDir(own).filePath(QStringLiteral("map.spelthema"))));
+    // A picture broken past its header passes the quick listing; opening the
+    // theme finds it.
+    QByteArray png = encoded(testImage(64, 48), "png");
+    const qsizetype pixels = png.indexOf("IDAT") + 12;
+    for (qsizetype i = pixels; i < pixels + 8; ++i)
+        png[i] = static_cast<char>(png[i] ^ 0x5A);
+    const QByteArray brokenPixels = themeZip(herfstJson(), replaced(herfstFiles(), "plaatjes/blad.png", png));
+    put(QDir(school).filePath(QStringLiteral("pixels.spelthema")), brokenPixels);
+    QJsonObject schoolJson = herfstJson();
+    schoolJson["naam"] = "Winter";
+    put(QDir(school).filePath(QStringLiteral("winter.spelthema")), themeZip(schoolJson, herfstFiles()));
+
+    const QList<StoredTheme> listed = ThemeStore(own, {school, dir.filePath(QStringLiteral("nowhere"))}).list();
+    QStringList seen;
+    for (const StoredTheme &t : listed)
+        seen.append(QStringLiteral("%1|%2|%3|%4").arg(QFileInfo(t.path).fileName(), t.name, t.schoolWide ? "school" : "eigen", t.problem));
+    const QStringList expected{
+        "boerderij.spelthema|De boerderij|eigen|",
+        "herfst.spelthema|Herfst|eigen|",
+        "kapot.spelthema|kapot|eigen|Dit spelthema is beschadigd of onvolledig.",
+        "leeg.spelthema|leeg|eigen|Dit bestand is geen spelthema.",
+        "pixels.spelthema|Herfst|school|",
+        "winter.spelthema|Winter|school|",
+    };
+    QCOMPARE(seen, expected);
+
+    QVERIFY(ThemeStore::load(listed[0].path).value() == themeInCode());
+    QCOMPARE(ThemeStore::load(listed[4].path).reason(), QStringLiteral("Het plaatje van 'blad' is beschadigd en kan niet worden gelezen."));
+    QCOMPARE(ThemeStore::load(dir.filePath(QStringLiteral("weg.spelthema"))).reason(), QStringLiteral("Dit bestand bestaat niet (meer)."));
+    QCOMPARE(ThemeStore::load(own).reason(), QStringLiteral("Dit is geen gewoon bestand."));
+    // A file too large is refused before it is read.
+    const QString huge = dir.filePath(QStringLiteral("groot.spelthema"));
+    QFile file(huge);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(40 * 1024 * 1024));
+    file.close();
+    QCOMPARE(ThemeStore::load(huge).reason(), QStringLiteral("Dit bestand is te groot voor een spelthema (40 MB); hoogstens 20 MB kan."));
+}
+
+void TestThemeFile::importAsksBeforeReplacing()
+{
+    QTemporaryDir dir;
+    const ThemeStore store(dir.filePath(QStringLiteral("themas")), {});
+    int asked = 0;
+    bool answer = false;
+    const ThemeStore::ReplaceQuestion ask = [&](const OwnTheme &incoming, const StoredTheme &existing) {
+        ++asked;
+        [&] {
+            QCOMPARE(incoming.name, QStringLiteral("herfst"));
+            QCOMPARE(existing.name, QStringLiteral("Herfst"));
+        }();
+        return answer;
+    };
+
+    const ImportResult first = store.importBytes(herfst(), ask);
+    QCOMPARE(first.status, ImportStatus::Imported);
+    QCOMPARE(QFileInfo(first.path).fileName(), QStringLiteral("herfst.spelthema"));
+    QVERIFY(first.theme);
+    QVERIFY(ThemeStore::load(first.path).value() == *first.theme);
+    const QByteArray saved = readThemeFile(first.path).value();
+
+    // The same theme again: nothing to ask, nothing written.
+    const ImportResult again = store.importBytes(herfst(), ask);
+    QCOMPARE(again.status, ImportStatus::AlreadyThere);
+    QCOMPARE(again.path, first.path);
+    QCOMPARE(asked, 0);
+
+    // A different theme of the same name (other capitals): asked; "no" keeps hers.
+    QJsonObject changed = herfstJson();
+    changed["naam"] = "herfst";
+    changed.remove("kleur");
+    const QByteArray other = themeZip(changed, herfstFiles());
+    QCOMPARE(store.importBytes(other, ask).status, ImportStatus::Declined);
+    QCOMPARE(asked, 1);
+    QCOMPARE(readThemeFile(first.path).value(), saved);
+
+    answer = true;
+    const ImportResult replacedTheme = store.importBytes(other, ask);
+    QCOMPARE(replacedTheme.status, ImportStatus::Replaced);
+    QCOMPARE(replacedTheme.path, first.path);
+    QCOMPARE(asked, 2);
+    QCOMPARE(ThemeStore::load(first.path).value().background, std::nullopt);
+    QCOMPARE(filesIn(store.userFolder()), QStringList{"herfst.spelthema"});
+
+    // Another name that makes the same file name gets a file of its own.
+    changed["naam"] = "Herfst!";
+    const ImportResult third = store.importBytes(themeZip(changed, herfstFiles()), ask);
+    QCOMPARE(third.status, ImportStatus::Imported);
+    QCOMPARE(QFileInfo(third.path).fileName(), QStringLiteral("herfst-2.spelthema"));
+    QCOMPARE(asked, 2);
+    QCOMPARE(store.pathFor(QStringLiteral("HERFST!")), third.path);
+}
+
+void TestThemeFile::fileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("plain") << "Herfst" << "herfst.spelthema";
+    QTest::newRow("words and signs") << "Herfst & winter!" << "herfst-winter.spelthema";
+    QTest::newRow("accents") << "Één ruïne" << "een-ruine.spelthema";
+    QTest::newRow("path") << "../../etc/passwd" << "etc-passwd.spelthema";
+    QTest::newRow("nothing usable") << "???" << "thema.spelthema";
+    QTest::newRow("long") << QString(40, u'x') + "yyy" << QString(40, u'x') + ".spelthema";
+    QTest::newRow("cut at a dash") << QString(39, u'x') + " y" << QString(39, u'x') + ".spelthema";
+}
+
+void TestThemeFile::fileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QCOMPARE(ThemeStore::fileNameFor(name), file);
+}
+
+// --- saving ---------------------------------------------------------------------
+
+void TestThemeFile::failedSaveKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const OwnTheme theme = themeInCode();
+
+    // The folder cannot be made: a file stands where it should be.
+    const QString blocker = dir.filePath(QStringLiteral("bestand"));
+    QFile blockerFile(blocker);
+    QVERIFY(blockerFile.open(QIODevice::WriteOnly));
+    blockerFile.close();
+    const std::optional<QString> noFolder = saveTheme(theme, blocker + QStringLiteral("/themas/boerderij.spelthema"));
+    QVERIFY(noFolder);
+    QVERIFY2(noFolder->startsWith(QStringLiteral("Het thema is niet bewaard: de map ")), qPrintable(*noFolder));
+    QVERIFY(noFolder->endsWith(QStringLiteral(" kan niet worden gemaakt.")));
+
+    // The disk is full halfway through: the old theme stays as it was.
+    const QString path = dir.filePath(QStringLiteral("boerderij.spelthema"));
+    OwnTheme small = theme;
+    small.words.resize(1);
+    QVERIFY(!saveTheme(small, path));
+    const QByteArray before = readThemeFile(path).value();
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = static_cast<rlim_t>(before.size() + 1000);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::optional<QString> full = saveTheme(theme, path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(full);
+    QCOMPARE(*full, QStringLiteral("Het thema is niet bewaard: de schijf is vol of kan niet worden beschreven. Het oude bestand is niet veranderd."));
+    QCOMPARE(readThemeFile(path).value(), before);
+    QCOMPARE(filesIn(dir.path()), (QStringList{"bestand", "boerderij.spelthema"}));
+}
+
+void TestThemeFile::killedSave()
+{
+    // A child saves two themes in turn to one file and is killed with SIGKILL
+    // at random moments; the file is always one of the two, whole.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("boerderij.spelthema"));
+    OwnTheme first = themeInCode();
+    const QByteArray a = writeTheme(first).value();
+    first.name = QStringLiteral("Tweede");
+    first.words.removeLast();
+    const QByteArray b = writeTheme(first).value();
+    QVERIFY(a != b);
+
+    QRandomGenerator random(20261213);
+    int sawA = 0;
+    int sawB = 0;
+    for (int round = 0; round < 12; ++round) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-forever"), path});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(60000));  // the first save is done
+        QThread::msleep(static_cast<unsigned long>(random.bounded(5, 150)));
+        child.kill();
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        const Checked<QByteArray> bytes = readThemeFile(path);
+        QVERIFY(bytes);
+        QVERIFY(bytes.value() == a || bytes.value() == b);
+        (bytes.value() == a ? sawA : sawB)++;
+        const QList<StoredTheme> listed = ThemeStore(dir.path(), {}).list();
+        QCOMPARE(listed.size(), 1);
+        QVERIFY2(listed[0].usable(), qPrintable(listed[0].problem));
+    }
+    qInfo("after %d kills: first theme %d times, second %d times", sawA + sawB, sawA, sawB);
+}
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--save-forever") == 0)
+        return saveForever(QString::fromLocal8Bit(argv[2]));
+    TestThemeFile test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_themefile.moc"
