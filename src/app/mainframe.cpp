@@ -2,17 +2,21 @@
 
 #include "exercise/exerciselayout.h"
 #include "exercise/exercisescreen.h"
+#include "exercise/ownthemelayout.h"
 #include "platform/twips.h"
 #include "shell/creditsscreen.h"
 #include "shell/themechooser.h"
 #include "shell/welcomescreen.h"
+#include "themefile/themestore.h"
 #include "themes/pictures.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -80,6 +84,9 @@ void MainFrame::createMenus()
     m_aftrek = menuBar()->addMenu(QStringLiteral("OPENEN "));
     m_aftrek->setObjectName(QStringLiteral("aftrek"));
     m_aftrek->addAction(m_aftrek2);
+    m_ownThemes = m_aftrek->addMenu(QStringLiteral("&Eigen thema's"));
+    m_ownThemes->setObjectName(QStringLiteral("eigenThemas"));
+    connect(m_ownThemes, &QMenu::aboutToShow, this, &MainFrame::fillOwnThemes);
     m_windowListSeparator = m_aftrek->addSeparator();
     connect(m_aftrek, &QMenu::aboutToShow, this, &MainFrame::fillWindowList);
 }
@@ -104,6 +111,80 @@ void MainFrame::fillWindowList()
         connect(item, &QAction::triggered, screen, [screen] { screen->Show(); });
     }
     m_windowListSeparator->setVisible(number > 0);
+}
+
+ThemeStore &MainFrame::themeStore()
+{
+    if (!m_store)
+        m_store = std::make_unique<ThemeStore>(ThemeStore::standard());
+    return *m_store;
+}
+
+void MainFrame::setThemeStore(std::unique_ptr<ThemeStore> store)
+{
+    m_store = std::move(store);
+}
+
+// The teacher's themes by name, then below a line the school's; a file that
+// cannot be used is listed, greyed, with its reason.
+void MainFrame::fillOwnThemes()
+{
+    m_ownThemes->clear();
+    const QList<StoredTheme> stored = themeStore().list();
+    bool schoolPart = false;
+    for (const StoredTheme &entry : stored) {
+        if (entry.schoolWide && !schoolPart) {
+            schoolPart = true;
+            if (!m_ownThemes->isEmpty())
+                m_ownThemes->addSeparator();
+        }
+        QString text = entry.name;
+        text.replace(u'&', QStringLiteral("&&"));
+        if (!entry.usable())
+            text = QStringLiteral("%1 (onbruikbaar: %2)").arg(text, entry.problem);
+        QAction *item = m_ownThemes->addAction(text);
+        item->setEnabled(entry.usable());
+        item->setToolTip(entry.usable() ? entry.path : entry.problem);
+        const QString path = entry.path;
+        connect(item, &QAction::triggered, this, [this, path] { chooseStoredTheme(path); });
+    }
+    if (stored.isEmpty())
+        m_ownThemes->addAction(QStringLiteral("(nog geen eigen thema's)"))->setEnabled(false);
+}
+
+void MainFrame::chooseStoredTheme(const QString &path)
+{
+    if (!isEnabled())
+        return;
+    const Checked<OwnTheme> loaded = ThemeStore::load(path);
+    if (!loaded) {
+        QMessageBox::warning(this, QStringLiteral("Eigen thema"),
+                             QStringLiteral("Het thema in \"%1\" kan niet worden geopend.\n%2")
+                                 .arg(QFileInfo(path).fileName(), loaded.reason()));
+        return;
+    }
+    openOwnTheme(loaded.value());
+}
+
+void MainFrame::openOwnTheme(const OwnTheme &theme)
+{
+    if (!m_ownData || !(m_ownData->source() == theme)) {
+        // A screen stays bound to its theme for life: another theme gets a
+        // screen of its own.
+        m_ownScreen.reset();
+        m_ownData = std::make_unique<OwnThemeScreenData>(theme);
+        m_ownScreen = std::make_unique<ExerciseScreen>(m_ownData->theme(), m_ownData->layout(), *this);
+        m_ownScreen->winId();
+        winId();
+        if (QWindow *window = m_ownScreen->windowHandle())
+            window->setTransientParent(windowHandle());
+    }
+    setFrameEnabled(false);
+    m_ownScreen->Show();
+    if (m_welcome)
+        m_welcome->Hide();
+    if (m_chooser)
+        m_chooser->Hide();
 }
 
 void MainFrame::start()
@@ -197,6 +278,8 @@ Screen *MainFrame::existingScreen(const QString &objectName) const
         if (exercise && exercise->objectName() == objectName)
             return exercise.get();
     }
+    if (m_ownScreen && m_ownScreen->objectName() == objectName)
+        return m_ownScreen.get();
     return nullptr;
 }
 
@@ -206,6 +289,8 @@ ExerciseScreen *MainFrame::openExerciseScreen() const
         if (exercise && exercise->isVisible())
             return exercise.get();
     }
+    if (m_ownScreen && m_ownScreen->isVisible())
+        return m_ownScreen.get();
     return nullptr;
 }
 
@@ -218,6 +303,8 @@ void MainFrame::endProgram()
         if (exercise)
             exercise->hide();
     }
+    if (m_ownScreen)
+        m_ownScreen->hide();
     hide();
     m_endHandler();
 }

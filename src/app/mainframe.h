@@ -22,6 +22,9 @@ class WelcomeScreen;
 class ThemeChooser;
 class CreditsScreen;
 class ExerciseScreen;
+class OwnThemeScreenData;
+class ThemeStore;
+struct OwnTheme;
 
 class MainFrame : public QMainWindow, public Navigator
 {
@@ -38,6 +41,20 @@ public:
 
     QMenu *aftrek() const { return m_aftrek; }
     QAction *aftrek2() const { return m_aftrek2; }
+    // "Eigen thema's": the teacher's own themes and the school's, listed
+    // afresh each time the submenu opens.
+    QMenu *ownThemesMenu() const { return m_ownThemes; }
+
+    // Opens the exercise screen of a teacher's theme as a theme button of the
+    // chooser opens a built-in one: the frame disabled, the welcome screen
+    // and the chooser hidden; its exit button leads back to the chooser.
+    void openOwnTheme(const OwnTheme &theme);
+    // The screen of the teacher's theme opened last (nullptr before).
+    ExerciseScreen *ownThemeScreen() const { return m_ownScreen.get(); }
+
+    // Where the own themes are kept; the standard folders unless replaced.
+    ThemeStore &themeStore();
+    void setThemeStore(std::unique_ptr<ThemeStore> store);
 
     // Navigator
     void setFrameEnabled(bool enabled) override;
@@ -64,17 +81,25 @@ private:
     void createActions();
     void createMenus();
     void fillWindowList();
+    void fillOwnThemes();
+    void chooseStoredTheme(const QString &path);
     ExerciseScreen *openExerciseScreen() const;
 
     QWidget *m_client = nullptr;
     QMenu *m_aftrek = nullptr;
     QAction *m_aftrek2 = nullptr;
     QAction *m_windowListSeparator = nullptr;
+    QMenu *m_ownThemes = nullptr;
+    std::unique_ptr<ThemeStore> m_store;
 
     WelcomeScreen *m_welcome = nullptr;
     ThemeChooser *m_chooser = nullptr;
     CreditsScreen *m_credits = nullptr;
     std::array<std::unique_ptr<ExerciseScreen>, kThemeCount> m_exercises;
+    // The teacher's theme on show and its screen; replaced when another one
+    // is opened.
+    std::unique_ptr<OwnThemeScreenData> m_ownData;
+    std::unique_ptr<ExerciseScreen> m_ownScreen;
 
     std::function<void()> m_endHandler;
     bool m_ended = false;

@@ -10,6 +10,8 @@
 
 #include <array>
 
+class QImage;
+
 namespace tobbelwerk {
 
 // The window's client area on every exercise screen: 794 x 531 pixels.
@@ -46,12 +48,14 @@ constexpr std::array<const char *, kRewardCount> kRewardNames = {
 
 // One word picture slot: the rectangle of imgkijk(i) (its size is the
 // picture's pixel size x 15) and the top-left corner of the star imgpin(i)
-// (always 255 x 225).
+// (always 255 x 225). A teacher's theme gives its own picture instead of a
+// catalogue one; it is drawn scaled to the rectangle.
 struct PictureSlot {
     TwipsRect picture;
     PictureId pictureId;
     int starLeft;
     int starTop;
+    const QImage *image = nullptr;
 };
 
 constexpr int kStarWidth = 255;

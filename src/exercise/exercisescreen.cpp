@@ -69,7 +69,7 @@ ExerciseScreen::ExerciseScreen(const Theme &theme, const ExerciseLayout &layout,
       m_navigator(navigator)
 {
     setObjectName(QLatin1StringView(theme.screenName));
-    setWindowTitle(QLatin1StringView(theme.caption));
+    setWindowTitle(QString::fromUtf8(theme.caption.data(), static_cast<qsizetype>(theme.caption.size())));
     setFont(designFont(QStringLiteral("Tahoma"), 8.25, true));
     setBackColour(client(), layout.backColour);
     buildControls();
@@ -105,7 +105,15 @@ void ExerciseScreen::buildControls()
     }
     for (int i = 0; i < kWordCount; ++i) {
         const PictureSlot &slot = L.pictureSlots[i];
-        m_imgkijk[i] = makePicture(c, slot.pictureId, {slot.picture.left, slot.picture.top}, "imgkijk", false);
+        if (slot.image) {
+            m_imgkijk[i] = new PictureBox(c);
+            m_imgkijk[i]->setObjectName(QStringLiteral("imgkijk"));
+            m_imgkijk[i]->setImage(*slot.image);
+            setTwipsGeometry(m_imgkijk[i], slot.picture);
+            m_imgkijk[i]->setVisible(false);
+        } else {
+            m_imgkijk[i] = makePicture(c, slot.pictureId, {slot.picture.left, slot.picture.top}, "imgkijk", false);
+        }
         m_imgkijk[i]->setProperty("Index", i);
     }
     // The horse and the cow overlap the picture panel: they are made after
@@ -264,7 +272,7 @@ void ExerciseScreen::cmdCreate_Click()
     // after an element -1, which does not) are skipped.
     m_cmdkies[0]->setVisible(true);
     const double width = twipsWidth(m_cmdkies[0]);
-    for (int i = 0; i <= 18; ++i) {
+    for (int i = 0; i < m_theme.wordCount; ++i) {
         m_cmdkies.create(i);
         if (PictureButton *previous = m_cmdkies[i - 1])
             setLeft(m_cmdkies[i], twipsLeft(previous) + width);

@@ -116,8 +116,30 @@ void PictureBox::setPicture(PictureId id, bool stretch)
     update();
 }
 
+void PictureBox::setImage(const QImage &image)
+{
+    m_image = image;
+    m_scaled = QPixmap();
+    m_hasPicture = false;
+    m_stretch = true;
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent *)
 {
+    if (!m_image.isNull()) {
+        // Scaled once for the control's size and the screen's pixel ratio.
+        const qreal ratio = devicePixelRatioF();
+        const QSize device = (QSizeF(size()) * ratio).toSize();
+        if (m_scaled.isNull() || m_scaled.size() != device) {
+            m_scaled = QPixmap::fromImage(
+                m_image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_scaled.setDevicePixelRatio(ratio);
+        }
+        QPainter p(this);
+        p.drawPixmap(0, 0, m_scaled);
+        return;
+    }
     if (!m_hasPicture)
         return;
     QPainter p(this);

@@ -7,6 +7,8 @@
 #include "themes/pictures.h"
 
 #include <QAbstractButton>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,8 +42,12 @@ class PictureBox : public QWidget
 public:
     explicit PictureBox(QWidget *parent = nullptr);
     void setPicture(PictureId id, bool stretch = false);
+    // A picture that is not in the catalogue (a teacher's own), drawn
+    // smoothly scaled to the whole control.
+    void setImage(const QImage &image);
     PictureId pictureId() const { return m_id; }
     bool isStretched() const { return m_stretch; }
+    const QImage &image() const { return m_image; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -50,6 +56,8 @@ private:
     PictureId m_id = PictureId::Star;
     bool m_hasPicture = false;
     bool m_stretch = false;
+    QImage m_image;
+    QPixmap m_scaled;  // m_image at the control's size in device pixels
 };
 
 // An image control named `name` at (left, top) twips, exactly as large as

@@ -172,7 +172,7 @@ const Theme &theme(ThemeId id)
 
 const ThemeEntry *findEntry(const Theme &theme, int index)
 {
-    if (index < 0 || index >= kWordCount)
+    if (index < 0 || index >= theme.wordCount || index >= kWordCount)
         return nullptr;
     return &theme.entries[static_cast<std::size_t>(index)];
 }

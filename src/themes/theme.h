@@ -11,23 +11,29 @@ namespace tobbelwerk {
 
 struct ThemeEntry {
     int index;             // 0..18, the word button cmdkies(index) that picks it
-    std::string_view word; // lower-case a..z only, 2 to 9 letters
+    std::string_view word; // lower-case a..z only; 2 to 9 letters in the built-in themes
     int pictureIndex;      // imgkijk element shown for this word (always == index)
     int pinIndex;          // imgpin element shown (== index, but familie 2 <-> 3)
 };
 
-enum class ThemeId { Familie, Vakantie, Lente, Pasen, Tuin };
+// The five built-in themes, then Own: a theme a teacher made, which is not
+// part of the catalogue below (kThemeCount counts the built-in ones).
+enum class ThemeId { Familie, Vakantie, Lente, Pasen, Tuin, Own };
 constexpr int kThemeCount = 5;
 constexpr int kWordCount = 19;
 
 struct Theme {
     ThemeId id;
     std::string_view screenName;  // object name of the exercise screen, e.g. "frmfamilie"
-    std::string_view caption;     // title bar text, e.g. "thema : familie"
+    std::string_view caption;     // title bar text in UTF-8, e.g. "thema : familie"
     // Whether every change of the answer box empties the recorded answer.
     // True on four themes; on "tuin" the letter keyboard keeps its own text.
     bool changeClearsAnswer;
     std::array<ThemeEntry, kWordCount> entries;
+    // How many of the entries are words, 1..19: the word row has a button
+    // for each. All 19 in the built-in themes; a teacher's theme may have
+    // fewer.
+    int wordCount = kWordCount;
 };
 
 const std::array<Theme, kThemeCount> &themes();

@@ -1,0 +1,227 @@
+// A teacher's own theme on the exercise screen: opened from the frame's
+// menu "Eigen thema's" or directly, with the familie screen's controls, its
+// own colour, one word button per word, its pictures fitted into the panel
+// with their stars, and the same word choice, keys, check, reward and exit as
+// the built-in themes. The five built-in screens are untouched by it.
+
+#include "app/mainframe.h"
+#include "exercise/exercisescreen.h"
+#include "exercise/ownthemelayout.h"
+#include "platform/fonts.h"
+#include "themefile/picture.h"
+#include "themefile/themestore.h"
+#include "themefile/themewriter.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tobbelwerk;
+
+namespace {
+
+// A picture of one colour with a black frame, of the given size.
+OwnPicture pictureOf(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    p.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    p.end();
+    Checked<OwnPicture> picture = makePicture(image);
+    return picture.value();
+}
+
+OwnTheme herfst()
+{
+    OwnTheme theme;
+    theme.name = QStringLiteral("Herfst");
+    theme.background = QColor(QStringLiteral("#ffcc88"));
+    theme.words = {
+        {QStringLiteral("blad"), pictureOf({400, 300}, Qt::red), QPointF(0.5, 0.4), std::nullopt},
+        {QStringLiteral("eikel"), pictureOf({120, 600}, Qt::green), QPointF(0.0, 1.0), std::nullopt},
+        {QStringLiteral("paddenstoel"), pictureOf({50, 40}, Qt::blue), QPointF(0.85, 0.15), std::nullopt},
+    };
+    return theme;
+}
+
+struct Frame {
+    Frame()
+    {
+        frame->setThemeStore(std::make_unique<ThemeStore>(dir.filePath(QStringLiteral("eigen")),
+                                                          QStringList{dir.filePath(QStringLiteral("school"))}));
+        frame->setEndHandler([] {});
+        frame->start();
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<MainFrame> frame = std::make_unique<MainFrame>();
+};
+
+}  // namespace
+
+class TestOwnTheme : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerFonts(); }
+
+    // Pictures keep their proportions, lie centred inside the panel, and the
+    // star's centre is where the teacher put it, kept on the picture.
+    void fitting_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QPointF>("star");
+        QTest::newRow("wide") << QSize(1024, 300) << QPointF(0.5, 0.5);
+        QTest::newRow("tall") << QSize(200, 1000) << QPointF(0.2, 0.8);
+        QTest::newRow("small, scaled up") << QSize(30, 20) << QPointF(0.85, 0.15);
+        QTest::newRow("corner") << QSize(640, 480) << QPointF(1.0, 0.0);
+    }
+    void fitting()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QPointF, star);
+        const TwipsRect panel = exerciseLayout(ThemeId::Familie).shape2;
+        const TwipsRect r = fitInPanel(picture, panel);
+        QVERIFY(r.left > panel.left && r.top > panel.top);
+        QVERIFY(r.left + r.width < panel.left + panel.width && r.top + r.height < panel.top + panel.height);
+        // Fills the panel in one direction: the free space is at most the
+        // margin plus rounding on one of the two axes.
+        const int freeX = panel.width - r.width;
+        const int freeY = panel.height - r.height;
+        QVERIFY2(std::min(freeX, freeY) <= 2 * 150 + 30, qPrintable(QStringLiteral("%1 %2").arg(freeX).arg(freeY)));
+        QVERIFY(qAbs(freeX / 2 - (r.left - panel.left)) <= 15);
+        QVERIFY(qAbs(freeY / 2 - (r.top - panel.top)) <= 15);
+        QVERIFY(qAbs(double(r.width) / r.height - double(picture.width()) / picture.height())
+                < 0.02 * double(picture.width()) / picture.height() + 0.05);
+        QCOMPARE(r.left % 15 + r.top % 15 + r.width % 15 + r.height % 15, 0);
+
+        const QPoint corner = starCorner(r, star);
+        QVERIFY(corner.x() >= r.left && corner.x() + kStarWidth <= r.left + r.width);
+        QVERIFY(corner.y() >= r.top && corner.y() + kStarHeight <= r.top + r.height);
+        if (star.x() > 0.2 && star.x() < 0.8) {
+            QVERIFY(qAbs(corner.x() + kStarWidth / 2.0 - (r.left + star.x() * r.width)) <= 15);
+        }
+    }
+
+    // The whole round on the real screen: caption, colour, one button per
+    // word, the word's picture and star, a right answer, the way back.
+    void playRound()
+    {
+        Frame f;
+        f.frame->openOwnTheme(herfst());
+        ExerciseScreen *s = f.frame->ownThemeScreen();
+        QVERIFY(s && s->isVisible());
+        QCOMPARE(s->windowTitle(), QStringLiteral("thema : Herfst"));
+        QVERIFY(!f.frame->isFrameEnabled());
+        QVERIFY(!f.frame->welcomeScreen().isVisible());
+        QCOMPARE(backColour(s->client()), QColor(0xff, 0xcc, 0x88));
+        // The familie screen's controls.
+        QCOMPARE(twipsGeometry(s->txttest()), QRectF(840, 3360, 5055, 855));
+        QCOMPARE(twipsGeometry(s->cmdCreate()), QRectF(6840, 6240, 1215, 735));
+
+        s->cmdCreate()->click();
+        QCOMPARE(s->cmdkies().count(), 3);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(s->cmdkies()[i]->isVisible());
+
+        s->cmdkies()[1]->click();
+        QCOMPARE(s->targetWord(), QStringLiteral("eikel"));
+        QCOMPARE(s->txthok()->text(), QStringLiteral("eikel"));
+        QVERIFY(s->imgkijk(1)->isVisible() && s->imgpin(1)->isVisible());
+        QVERIFY(!s->imgkijk(0)->isVisible());
+        QCOMPARE(s->imgkijk(1)->image().size(), QSize(120, 600));
+        // The star lies on the picture.
+        const QRect picture = s->imgkijk(1)->geometry();
+        QVERIFY(picture.contains(s->imgpin(1)->geometry()));
+        // A real render: the picture's colour shows inside the panel.
+        const QImage shot = s->client()->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(picture.center() + QPoint(0, -picture.height() / 4))), QColor(Qt::green));
+
+        for (QChar c : QStringLiteral("eike"))
+            s->cmdCHR()[c.unicode() - u'a']->click();
+        s->cmdcontrole()->click();
+        QCOMPARE(backColour(s->txttest()), bgr(0x000000FF));
+        s->cmdCHR()[u'l' - u'a']->click();
+        QCOMPARE(s->txttest()->text(), QStringLiteral("eikel"));
+        s->cmdcontrole()->click();
+        QCOMPARE(backColour(s->txttest()), bgr(0x0000FF00));
+        QVERIFY(s->rewardNumber() >= 1 && s->rewardAnimal(s->rewardNumber())->isVisible());
+
+        s->cmdExit()->click();
+        QVERIFY(!s->isVisible());
+        QVERIFY(f.frame->themeChooser().isVisible());
+        QVERIFY(f.frame->isFrameEnabled());
+    }
+
+    // No colour given: the calm default. The same theme again: the same
+    // screen; another theme: a screen of its own.
+    void defaultColourAndReuse()
+    {
+        Frame f;
+        OwnTheme theme = herfst();
+        theme.background.reset();
+        f.frame->openOwnTheme(theme);
+        ExerciseScreen *first = f.frame->ownThemeScreen();
+        QCOMPARE(backColour(first->client()), bgr(kOwnThemeDefaultBack));
+        first->cmdCreate()->click();
+        first->cmdExit()->click();
+        f.frame->openOwnTheme(theme);
+        QCOMPARE(f.frame->ownThemeScreen(), first);
+        first->cmdExit()->click();
+        theme.name = QStringLiteral("Winter");
+        f.frame->openOwnTheme(theme);
+        QVERIFY(f.frame->ownThemeScreen()->windowTitle() == QStringLiteral("thema : Winter"));
+    }
+
+    // The submenu lists the teacher's themes, then the school's; a broken
+    // file is listed greyed with its reason; choosing a theme opens it.
+    void menu()
+    {
+        Frame f;
+        const QString mine = f.dir.filePath(QStringLiteral("eigen"));
+        const QString school = f.dir.filePath(QStringLiteral("school/themas"));
+        QVERIFY(QDir().mkpath(mine) && QDir().mkpath(school));
+        OwnTheme other = herfst();
+        other.name = QStringLiteral("Boerderij & dieren");
+        QVERIFY(!saveTheme(herfst(), mine + QStringLiteral("/herfst.spelthema")));
+        QVERIFY(!saveTheme(other, school + QStringLiteral("/boerderij.spelthema")));
+        QFile broken(mine + QStringLiteral("/kapot.spelthema"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("dit is geen zip");
+        broken.close();
+        f.frame->setThemeStore(std::make_unique<ThemeStore>(mine, QStringList{school}));
+
+        QMenu *menu = f.frame->ownThemesMenu();
+        QCOMPARE(menu->title(), QStringLiteral("&Eigen thema's"));
+        QVERIFY(f.frame->aftrek()->actions().contains(menu->menuAction()));
+        emit menu->aboutToShow();
+        QStringList texts;
+        QAction *herfstItem = nullptr;
+        for (QAction *a : menu->actions()) {
+            texts << (a->isSeparator() ? QStringLiteral("--") : a->text());
+            if (a->text() == u"Herfst")
+                herfstItem = a;
+        }
+        QCOMPARE(texts.size(), 4);
+        QCOMPARE(texts.at(2), QStringLiteral("--"));
+        QCOMPARE(texts.at(3), QStringLiteral("Boerderij && dieren"));
+        QVERIFY(texts.contains(QStringLiteral("Herfst")));
+        const QList<QAction *> items = menu->actions();
+        const auto unusable = std::find_if(items.begin(), items.end(),
+                                           [](QAction *a) { return a->text().contains(u"onbruikbaar"); });
+        QVERIFY(unusable != items.end());
+        QVERIFY(!(*unusable)->isEnabled());
+
+        QVERIFY(herfstItem);
+        herfstItem->trigger();
+        QVERIFY(f.frame->ownThemeScreen() && f.frame->ownThemeScreen()->isVisible());
+        QCOMPARE(f.frame->ownThemeScreen()->windowTitle(), QStringLiteral("thema : Herfst"));
+    }
+};
+
+QTEST_MAIN(TestOwnTheme)
+#include "tst_owntheme.moc"
