@@ -5,6 +5,7 @@
 // the built-in themes. The five built-in screens are untouched by it.
 
 #include "app/mainframe.h"
+#include "editor/themeeditor.h"
 #include "exercise/exercisescreen.h"
 #include "exercise/ownthemelayout.h"
 #include "platform/fonts.h"
@@ -12,7 +13,11 @@
 #include "themefile/themestore.h"
 #include "themefile/themewriter.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -220,6 +225,129 @@ private slots:
         herfstItem->trigger();
         QVERIFY(f.frame->ownThemeScreen() && f.frame->ownThemeScreen()->isVisible());
         QCOMPARE(f.frame->ownThemeScreen()->windowTitle(), QStringLiteral("thema : Herfst"));
+    }
+
+    // The teacher's window, driven as a teacher drives it: three words, with
+    // pictures from files and one of the program's own, a word refused with
+    // its fix, a star placed by a click, saved, tried out, deleted.
+    void editor()
+    {
+        Frame f;
+        qputenv("XDG_DATA_HOME", f.dir.filePath(QStringLiteral("data")).toUtf8());
+        const QString mine = f.dir.filePath(QStringLiteral("eigen"));
+        f.frame->setThemeStore(std::make_unique<ThemeStore>(mine, QStringList{}));
+        ThemeEditor &e = f.frame->themeEditor();
+        QStringList told;
+        QString nextFile;
+        e.ask = [](const QString &) { return true; };
+        e.tell = [&told](const QString &message) { told << message; };
+        e.chooseFile = [&nextFile](bool, const QString &) { return nextFile; };
+        f.frame->makeThemeAction()->trigger();
+        QVERIFY(e.isVisible());
+
+        QImage png(300, 200, QImage::Format_RGB32);
+        png.fill(QColor(200, 120, 40));
+        const QString pngFile = f.dir.filePath(QStringLiteral("blad.png"));
+        QVERIFY(png.save(pngFile));
+        QImage jpeg(200, 400, QImage::Format_RGB32);
+        jpeg.fill(QColor(120, 80, 30));
+        // A JPEG under a PNG name: the content decides.
+        const QString jpegFile = f.dir.filePath(QStringLiteral("eikel.png"));
+        QVERIFY(jpeg.save(jpegFile, "JPEG"));
+
+        QTest::keyClicks(e.nameEdit(), QStringLiteral("Herfst"));
+        auto addWord = [&e](const QString &word) {
+            e.wordEdit()->clear();
+            QTest::keyClicks(e.wordEdit(), word);
+            e.button(QStringLiteral("toevoegen"))->click();
+        };
+        addWord(QStringLiteral("blad"));
+        nextFile = pngFile;
+        e.button(QStringLiteral("uitBestand"))->click();
+
+        addWord(QStringLiteral("Sinterklaas"));
+        QCOMPARE(e.wordList()->count(), 1);
+        QVERIFY(!e.wordMessage()->text().isEmpty());
+        QCOMPARE(e.wordEdit()->text(), QStringLiteral("sinterklaas"));
+        e.button(QStringLiteral("toevoegen"))->click();
+        QCOMPARE(e.wordList()->count(), 2);
+        // One of the program's own pictures, from its grid.
+        QTimer::singleShot(0, this, [] {
+            auto *chooser = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            auto *grid = chooser->findChild<QListWidget *>(QStringLiteral("plaatjes"));
+            QVERIFY(grid && grid->count() >= 90);
+            grid->setCurrentRow(5);
+            chooser->accept();
+        });
+        e.button(QStringLiteral("eigenPlaatje"))->click();
+
+        // Accented letters are not on the child's keyboard.
+        e.wordEdit()->setText(QString::fromUtf8("één"));
+        e.button(QStringLiteral("toevoegen"))->click();
+        QCOMPARE(e.wordList()->count(), 2);
+        QVERIFY(!e.wordMessage()->text().isEmpty());
+        addWord(QStringLiteral("eikel"));
+        QCOMPARE(e.wordList()->count(), 3);
+        nextFile = jpegFile;
+        e.button(QStringLiteral("uitBestand"))->click();
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(u'\n')));
+
+        // The star where the teacher clicks: a quarter across, three
+        // quarters down the picture.
+        const QRectF shown = e.starPicture()->pictureRect();
+        QTest::mouseClick(e.starPicture(), Qt::LeftButton, {},
+                          (shown.topLeft() + QPointF(shown.width() * 0.25, shown.height() * 0.75)).toPoint());
+        QVERIFY(qAbs(e.theme().words[2].star.x() - 0.25) < 0.02);
+        QVERIFY(qAbs(e.theme().words[2].star.y() - 0.75) < 0.02);
+        QTest::keyClick(e.starPicture(), Qt::Key_Right);
+        QVERIFY(e.theme().words[2].star.x() > 0.26);
+
+        e.button(QStringLiteral("bewaren"))->click();
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(u'\n')));
+        QVERIFY(!e.isModified());
+        QVERIFY(QFileInfo::exists(e.path()));
+        QCOMPARE(ThemeStore::load(e.path()).value(), e.theme());
+        QCOMPARE(e.theme().words[2].picture.image.size(), QSize(200, 400));
+
+        e.button(QStringLiteral("probeerUit"))->click();
+        ExerciseScreen *s = f.frame->ownThemeScreen();
+        QVERIFY(s && s->isVisible());
+        QCOMPARE(s->windowTitle(), QStringLiteral("thema : Herfst"));
+        s->cmdCreate()->click();
+        QCOMPARE(s->cmdkies().count(), 3);
+        s->cmdkies()[2]->click();
+        for (QChar c : QStringLiteral("eikel"))
+            s->cmdCHR()[c.unicode() - u'a']->click();
+        s->cmdcontrole()->click();
+        QCOMPARE(backColour(s->txttest()), bgr(0x0000FF00));
+        s->cmdExit()->click();
+        QVERIFY(f.frame->isFrameEnabled());
+
+        const QString saved = e.path();
+        e.button(QStringLiteral("verwijderen"))->click();
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(u'\n')));
+        QVERIFY(!QFileInfo::exists(saved));
+        QVERIFY(!QDir(f.dir.filePath(QStringLiteral("data/Trash/files"))).isEmpty());
+        QVERIFY(e.path().isEmpty());
+        e.close();
+    }
+
+    // A theme that breaks a rule is not saved, and the teacher's work stays.
+    void editorRefusesUnfinishedTheme()
+    {
+        Frame f;
+        ThemeEditor &e = f.frame->themeEditor();
+        QStringList told;
+        e.tell = [&told](const QString &message) { told << message; };
+        e.ask = [](const QString &) { return true; };
+        QTest::keyClicks(e.nameEdit(), QStringLiteral("Winter"));
+        e.addWord(QStringLiteral("sneeuw"));  // no picture yet
+        QVERIFY(!e.save());
+        QCOMPARE(told.size(), 1);
+        QVERIFY(e.isModified());
+        QCOMPARE(e.theme().words.size(), 1);
+        QVERIFY(e.path().isEmpty());
     }
 };
 

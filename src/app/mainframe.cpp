@@ -3,6 +3,7 @@
 #include "exercise/exerciselayout.h"
 #include "exercise/exercisescreen.h"
 #include "exercise/ownthemelayout.h"
+#include "editor/themeeditor.h"
 #include "platform/twips.h"
 #include "shell/creditsscreen.h"
 #include "shell/themechooser.h"
@@ -87,6 +88,16 @@ void MainFrame::createMenus()
     m_ownThemes = m_aftrek->addMenu(QStringLiteral("&Eigen thema's"));
     m_ownThemes->setObjectName(QStringLiteral("eigenThemas"));
     connect(m_ownThemes, &QMenu::aboutToShow, this, &MainFrame::fillOwnThemes);
+    m_makeTheme = m_aftrek->addAction(QStringLiteral("Thema &maken of wijzigen…"));
+    m_makeTheme->setObjectName(QStringLiteral("themaMaken"));
+    connect(m_makeTheme, &QAction::triggered, this, [this] {
+        if (!isEnabled())
+            return;
+        ThemeEditor &editor = themeEditor();
+        editor.show();
+        editor.raise();
+        editor.activateWindow();
+    });
     m_windowListSeparator = m_aftrek->addSeparator();
     connect(m_aftrek, &QMenu::aboutToShow, this, &MainFrame::fillWindowList);
 }
@@ -122,7 +133,18 @@ ThemeStore &MainFrame::themeStore()
 
 void MainFrame::setThemeStore(std::unique_ptr<ThemeStore> store)
 {
+    delete m_editor;
+    m_editor = nullptr;
     m_store = std::move(store);
+}
+
+ThemeEditor &MainFrame::themeEditor()
+{
+    if (!m_editor) {
+        m_editor = new ThemeEditor(themeStore(), this);
+        connect(m_editor, &ThemeEditor::tryOut, this, &MainFrame::openOwnTheme);
+    }
+    return *m_editor;
 }
 
 // The teacher's themes by name, then below a line the school's; a file that
@@ -212,6 +234,7 @@ void MainFrame::setFrameEnabled(bool enabled)
 {
     setEnabled(enabled);
     m_aftrek2->setEnabled(enabled);
+    m_makeTheme->setEnabled(enabled);
 }
 
 bool MainFrame::isFrameEnabled() const

@@ -23,6 +23,7 @@ class ThemeChooser;
 class CreditsScreen;
 class ExerciseScreen;
 class OwnThemeScreenData;
+class ThemeEditor;
 class ThemeStore;
 struct OwnTheme;
 
@@ -51,6 +52,11 @@ public:
     void openOwnTheme(const OwnTheme &theme);
     // The screen of the teacher's theme opened last (nullptr before).
     ExerciseScreen *ownThemeScreen() const { return m_ownScreen.get(); }
+
+    // "Thema maken of wijzigen…": the teacher's window, made when first
+    // asked for and kept.
+    QAction *makeThemeAction() const { return m_makeTheme; }
+    ThemeEditor &themeEditor();
 
     // Where the own themes are kept; the standard folders unless replaced.
     ThemeStore &themeStore();
@@ -90,6 +96,8 @@ private:
     QAction *m_aftrek2 = nullptr;
     QAction *m_windowListSeparator = nullptr;
     QMenu *m_ownThemes = nullptr;
+    QAction *m_makeTheme = nullptr;
+    ThemeEditor *m_editor = nullptr;
     std::unique_ptr<ThemeStore> m_store;
 
     WelcomeScreen *m_welcome = nullptr;

@@ -1,0 +1,147 @@
+#pragma once
+// "Thema maken": the teacher's window for making and changing her own
+// themes. She names the theme, picks a background colour, and lists up to 19
+// words, each with a picture (from a file, dropped, pasted, or one of the
+// program's own) on which she places the star by clicking, and optionally
+// her own recording of the word. From here she tries the theme out, saves
+// it, deletes it, shares it as one file and adds a colleague's file.
+//
+// The window works with the keyboard alone: every control has a mnemonic or
+// is reached with Tab, the star moves with the arrow keys.
+
+#include "themefile/owntheme.h"
+#include "themefile/themestore.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QComboBox;
+
+namespace tobbelwerk {
+
+class StarPicture;
+
+class ThemeEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    ThemeEditor(ThemeStore &store, QWidget *parent = nullptr);
+    ~ThemeEditor() override;
+
+    // The theme as the window holds it now.
+    const OwnTheme &theme() const { return m_theme; }
+    // The file the theme was read from or saved to; empty for a new one.
+    const QString &path() const { return m_path; }
+    bool isModified() const { return m_modified; }
+
+    // Starts a new, empty theme, or opens the teacher's theme in `path`.
+    void newTheme();
+    bool openTheme(const QString &path);
+
+    // The steps behind the buttons, each true when it worked; a failure is
+    // told to the teacher and changes nothing.
+    bool addWord(const QString &word);
+    void removeWord();
+    void moveWord(int delta);
+    bool setPictureFromFile(const QString &file);
+    bool setPictureFromBytes(const QByteArray &bytes, const QString &what);
+    bool setPictureFromImage(const QImage &image);
+    bool setStar(QPointF fraction);
+    void setBackground(std::optional<QColor> colour);
+    bool save();
+    bool remove();
+    bool shareTo(const QString &file);
+    bool importFrom(const QString &file);
+    void selectWord(int row);
+    int currentWord() const;
+
+    // Questions and messages go through these, so the window can be driven
+    // without a person: ask() answers a yes/no question, tell() shows a
+    // message, chooseFile() asks for a file name (empty: cancelled).
+    std::function<bool(const QString &question)> ask;
+    std::function<void(const QString &message)> tell;
+    std::function<QString(bool forSaving, const QString &filter)> chooseFile;
+
+    // Names of the controls, for tests and the screen reader.
+    QLineEdit *nameEdit() const { return m_name; }
+    QLineEdit *wordEdit() const { return m_wordEdit; }
+    QListWidget *wordList() const { return m_words; }
+    QPushButton *button(const QString &objectName) const;
+    QLabel *wordMessage() const { return m_wordMessage; }
+    StarPicture *starPicture() const { return m_star; }
+
+signals:
+    // "Probeer uit": the theme as the child would see it.
+    void tryOut(const tobbelwerk::OwnTheme &theme);
+    // The list of themes changed (saved, deleted, added).
+    void themesChanged();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void buildControls();
+    void refreshWords();
+    void refreshWord();
+    void refreshButtons();
+    void fillThemeChoice();
+    void changed();
+    bool confirmDiscard();
+    void choosePicture();
+    void pastePicture();
+    void chooseOwnPicture();
+    void chooseColour();
+    void applyWordEdit();
+    void openChosenTheme(int index);
+
+    ThemeStore &m_store;
+    OwnTheme m_theme;
+    QString m_path;
+    bool m_modified = false;
+
+    QComboBox *m_themeChoice = nullptr;
+    QLineEdit *m_name = nullptr;
+    QPushButton *m_colour = nullptr;
+    QListWidget *m_words = nullptr;
+    QLineEdit *m_wordEdit = nullptr;
+    QLabel *m_wordMessage = nullptr;
+    StarPicture *m_star = nullptr;
+    QLabel *m_soundState = nullptr;
+};
+
+// The picture of the chosen word with its star; a click or the arrow keys
+// put the star where the child should look.
+class StarPicture : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StarPicture(QWidget *parent = nullptr);
+    void setPicture(const QImage &image, QPointF star);
+    QPointF star() const { return m_star; }
+    // Where the picture is drawn inside the widget.
+    QRectF pictureRect() const;
+
+signals:
+    void starMoved(QPointF fraction);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    QSize sizeHint() const override { return {360, 270}; }
+
+private:
+    QImage m_image;
+    QPointF m_star;
+};
+
+}  // namespace tobbelwerk
