@@ -259,7 +259,7 @@ void ThemeEditor::buildControls()
     auto *pictureButtons = new QHBoxLayout;
     QPushButton *fromFile = makeButton(QStringLiteral("Uit &bestand…"), "uitBestand");
     QPushButton *paste = makeButton(QStringLiteral("&Plakken"), "plakken");
-    QPushButton *own = makeButton(QStringLiteral("Plaatje van het p&rogramma…"), "eigenPlaatje");
+    QPushButton *own = makeButton(QStringLiteral("Plaatje van het progra&mma…"), "eigenPlaatje");
     pictureButtons->addWidget(fromFile);
     pictureButtons->addWidget(paste);
     pictureButtons->addWidget(own);
@@ -292,14 +292,14 @@ void ThemeEditor::buildControls()
     auto *bottom = new QHBoxLayout;
     QPushButton *tryButton = makeButton(QStringLiteral("Probeer &uit"), "probeerUit",
                                         QStringLiteral("Open het thema zoals het kind het ziet"));
-    QPushButton *saveButton = makeButton(QStringLiteral("Be&waren"), "bewaren");
-    QPushButton *deleteButton = makeButton(QStringLiteral("&Verwijderen"), "verwijderen",
+    QPushButton *saveButton = makeButton(QStringLiteral("Bewa&ren"), "bewaren");
+    QPushButton *deleteButton = makeButton(QStringLiteral("Verw&ijderen"), "verwijderen",
                                            QStringLiteral("Verplaats het thema naar de prullenbak"));
     QPushButton *share = makeButton(QStringLiteral("&Delen…"), "delen",
                                     QStringLiteral("Bewaar een kopie als één bestand voor een collega"));
     QPushButton *import = makeButton(QStringLiteral("Thema toe&voegen…"), "themaToevoegen",
                                      QStringLiteral("Voeg een thema van een collega toe"));
-    QPushButton *fresh = makeButton(QStringLiteral("Nieu&w thema"), "nieuw");
+    QPushButton *fresh = makeButton(QStringLiteral("Nieuw thema"), "nieuw");
     QPushButton *close = makeButton(QStringLiteral("&Sluiten"), "sluiten");
     for (QPushButton *b : {tryButton, saveButton, deleteButton, share, import, fresh})
         bottom->addWidget(b);
