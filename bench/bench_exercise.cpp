@@ -11,6 +11,11 @@
 
 #include "app/mainframe.h"
 #include "exercise/exercisescreen.h"
+#include "themefile/picture.h"
+#include "themefile/owntheme.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
 #include "platform/fonts.h"
 
 #include <QtTest>
@@ -31,6 +36,7 @@ private slots:
     void laterShow();
     void round_data();
     void round();
+    void ownThemeFirstShow();
 
 private:
     ExerciseScreen &screen(ThemeId id)
@@ -118,3 +124,36 @@ void BenchExercise::round()
 
 QTEST_MAIN(BenchExercise)
 #include "bench_exercise.moc"
+
+// A teacher's theme of 19 words with photos as large as a theme keeps them
+// (1024 pixels on the long side): making its screen, showing it, choosing a
+// word and drawing it once.
+void BenchExercise::ownThemeFirstShow()
+{
+    OwnTheme theme;
+    theme.name = QStringLiteral("Boerderij");
+    QRandomGenerator random(7);
+    for (int i = 0; i < 19; ++i) {
+        QImage photo(i % 2 ? QSize(1024, 768) : QSize(768, 1024), QImage::Format_RGB32);
+        QPainter p(&photo);
+        for (int y = 0; y < photo.height(); y += 16)
+            for (int x = 0; x < photo.width(); x += 16)
+                p.fillRect(x, y, 16, 16, QColor::fromRgb(random.generate()));
+        p.end();
+        OwnWord word;
+        word.word = QStringLiteral("woord") + QChar(u'a' + i);
+        word.picture = makePicture(photo).value();
+        theme.words.append(word);
+    }
+    m_frame->setFrameEnabled(true);
+    QImage image;
+    QBENCHMARK_ONCE {
+        m_frame->openOwnTheme(theme);
+        ExerciseScreen *s = m_frame->ownThemeScreen();
+        s->cmdCreate_Click();
+        s->cmdkies_Click(18);
+        image = s->grab().toImage();
+    }
+    QVERIFY(m_frame->ownThemeScreen()->imgkijk(18)->isVisible());
+    QCOMPARE(image.size(), m_frame->ownThemeScreen()->size());
+}

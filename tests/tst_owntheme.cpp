@@ -333,6 +333,66 @@ private slots:
         e.close();
     }
 
+    // A file from outside, as the file manager or the command line hands it
+    // over: a good one is added and opened; a replacement of a different
+    // theme of the same name is asked first; a bad one is refused with its
+    // name and reason while the program goes on where it was.
+    void openThemeFile()
+    {
+        Frame f;
+        const QString mine = f.dir.filePath(QStringLiteral("eigen"));
+        QStringList told;
+        QStringList asked;
+        bool answer = false;
+        f.frame->tellTeacher = [&told](const QString &m) { told << m; };
+        f.frame->askTeacher = [&asked, &answer](const QString &q) {
+            asked << q;
+            return answer;
+        };
+        const QString incoming = f.dir.filePath(QStringLiteral("van-collega.spelthema"));
+        QVERIFY(!saveTheme(herfst(), incoming));
+        QVERIFY(f.frame->openThemeFile(incoming));
+        QVERIFY(f.frame->ownThemeScreen()->isVisible());
+        QCOMPARE(f.frame->ownThemeScreen()->windowTitle(), QStringLiteral("thema : Herfst"));
+        QCOMPARE(QDir(mine).entryList({QStringLiteral("*.spelthema")}).size(), 1);
+        QVERIFY(told.isEmpty() && asked.isEmpty());
+        f.frame->ownThemeScreen()->cmdCreate()->click();
+        f.frame->ownThemeScreen()->cmdExit()->click();
+
+        // A different theme of the same name: asked; "no" keeps hers.
+        OwnTheme other = herfst();
+        other.words.removeLast();
+        QVERIFY(!saveTheme(other, incoming));
+        const QString kept = QDir(mine).entryList({QStringLiteral("*.spelthema")}).first();
+        const QByteArray before = [&] {
+            QFile file(QDir(mine).filePath(kept));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QVERIFY(f.frame->openThemeFile(incoming));
+        QCOMPARE(asked.size(), 1);
+        QFile file(QDir(mine).filePath(kept));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+        f.frame->ownThemeScreen()->cmdCreate()->click();
+        f.frame->ownThemeScreen()->cmdExit()->click();
+
+        // A bad file: one message naming it, nothing opened, nothing written.
+        const QString bad = f.dir.filePath(QStringLiteral("kapot.spelthema"));
+        QFile broken(bad);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray(100, 'x'));
+        broken.close();
+        ExerciseScreen *last = f.frame->ownThemeScreen();
+        QVERIFY(!f.frame->openThemeFile(bad));
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().contains(QStringLiteral("kapot.spelthema")));
+        QVERIFY(!last->isVisible());
+        QVERIFY(f.frame->isFrameEnabled());
+        QVERIFY(f.frame->themeChooser().isVisible());
+        QCOMPARE(QDir(mine).entryList({QStringLiteral("*.spelthema")}).size(), 1);
+    }
+
     // A theme that breaks a rule is not saved, and the teacher's work stays.
     void editorRefusesUnfinishedTheme()
     {

@@ -66,6 +66,14 @@ MainFrame::MainFrame()
         move(display->geometry().center() - rect().center());
 
     m_endHandler = [] { QCoreApplication::exit(0); };
+    askTeacher = [this](const QString &question) {
+        return QMessageBox::question(this, QStringLiteral("Eigen thema"), question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No)
+               == QMessageBox::Yes;
+    };
+    tellTeacher = [this](const QString &message) {
+        QMessageBox::warning(this, QStringLiteral("Eigen thema"), message);
+    };
 }
 
 MainFrame::~MainFrame() = default;
@@ -180,12 +188,41 @@ void MainFrame::chooseStoredTheme(const QString &path)
         return;
     const Checked<OwnTheme> loaded = ThemeStore::load(path);
     if (!loaded) {
-        QMessageBox::warning(this, QStringLiteral("Eigen thema"),
-                             QStringLiteral("Het thema in \"%1\" kan niet worden geopend.\n%2")
-                                 .arg(QFileInfo(path).fileName(), loaded.reason()));
+        tellTeacher(QStringLiteral("Het thema in \u201c%1\u201d kan niet worden geopend. %2")
+                        .arg(QFileInfo(path).fileName(), loaded.reason()));
         return;
     }
     openOwnTheme(loaded.value());
+}
+
+bool MainFrame::openThemeFile(const QString &path)
+{
+    if (!isEnabled())
+        return false;
+    const QString name = QFileInfo(path).fileName();
+    const ImportResult result = themeStore().importFile(path, [this](const OwnTheme &incoming, const StoredTheme &) {
+        return askTeacher(QStringLiteral("Er is al een ander thema \u201c%1\u201d. Wil je het vervangen door het thema uit "
+                                         "dit bestand?")
+                              .arg(incoming.name));
+    });
+    switch (result.status) {
+    case ImportStatus::Refused:
+        tellTeacher(QStringLiteral("\u201c%1\u201d kan niet worden geopend. %2").arg(name, result.reason));
+        return false;
+    case ImportStatus::NotSaved:
+        // The theme is good but could not be kept: the child can still play it.
+        tellTeacher(QStringLiteral("Het thema uit \u201c%1\u201d is niet bewaard. %2").arg(name, result.reason));
+        break;
+    case ImportStatus::Declined:
+    case ImportStatus::Imported:
+    case ImportStatus::Replaced:
+    case ImportStatus::AlreadyThere:
+        break;
+    }
+    if (!result.theme)
+        return false;
+    openOwnTheme(*result.theme);
+    return true;
 }
 
 void MainFrame::openOwnTheme(const OwnTheme &theme)

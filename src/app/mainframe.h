@@ -50,6 +50,16 @@ public:
     // chooser opens a built-in one: the frame disabled, the welcome screen
     // and the chooser hidden; its exit button leads back to the chooser.
     void openOwnTheme(const OwnTheme &theme);
+    // A theme file from outside (opened from the file manager or named on
+    // the command line): checked, added to the teacher's themes (asking
+    // before it replaces a different theme of the same name) and opened. A
+    // file that breaks a rule is refused with a message naming it and the
+    // reason, and nothing changes. True when the theme was opened.
+    bool openThemeFile(const QString &path);
+    // What openThemeFile() asks and tells; message boxes unless replaced.
+    std::function<bool(const QString &question)> askTeacher;
+    std::function<void(const QString &message)> tellTeacher;
+
     // The screen of the teacher's theme opened last (nullptr before).
     ExerciseScreen *ownThemeScreen() const { return m_ownScreen.get(); }
 
