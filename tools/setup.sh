@@ -7,7 +7,7 @@ set -euo pipefail
 TOBBELWERK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages: the compiler and build tools, Qt 6 (widgets and SVG), the
-# free fonts the program embeds, Node.js for the artwork packages, and the X
+# free fonts the program embeds, Node.js for the artwork packages, the X
 # server, window manager and tools of the end-to-end tests.
 TOBBELWERK_PACKAGES=(
     cmake g++ make pkg-config
@@ -18,6 +18,10 @@ TOBBELWERK_PACKAGES=(
     # Installed-file and package checks; the screen-reader and Wayland tests.
     desktop-file-utils appstream dpkg-dev
     python3-pyatspi at-spi2-core dbus-daemon dbus-bin weston qt6-wayland
+    # Speech: the voice and sox make the clips at build time; the player
+    # loads libpulse-simple (headers from libpulse-dev); the sound tests run
+    # a private PulseAudio server.
+    espeak-ng espeak-ng-data sox libpulse-dev pulseaudio pulseaudio-utils
 )
 
 tobbelwerk_install_packages() {

@@ -52,7 +52,7 @@ void reportSilence(const char *reason)
 }
 
 constexpr int kPieceMilliseconds = 10;   // a newer clip cuts in within this
-constexpr int kBufferMilliseconds = 40;  // what the server holds ahead
+constexpr int kBufferMilliseconds = 100;  // what the server holds ahead
 
 }  // namespace
 

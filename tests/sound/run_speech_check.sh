@@ -11,4 +11,12 @@ trap 'rm -rf "$work"' EXIT
 status=0
 bash "$here/with_pulse.sh" --record "$work/recording.raw" -- "$check" play "$work/expected.txt" || status=$?
 [ "$status" -eq 0 ] || exit "$status"
-"$check" match "$work/recording.raw" "$work/expected.txt"
+status=0
+"$check" match "$work/recording.raw" "$work/expected.txt" || status=$?
+if [ "$status" -ne 0 ]; then
+    # Kept for a look: s16le, 16 kHz, mono (play -t raw -r 16000 -e signed -b 16 -c 1 FILE).
+    cp "$work/recording.raw" "$PWD/speech_check_recording.raw"
+    cp "$work/expected.txt" "$PWD/speech_check_expected.txt"
+    echo "recording kept in $PWD/speech_check_recording.raw" >&2
+fi
+exit "$status"

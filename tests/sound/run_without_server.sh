@@ -7,6 +7,9 @@ check="${1:?usage: run_without_server.sh SPEECH_CHECK}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export PULSE_SERVER="unix:$work/no-server-here"
+# Only the program's own words count: Qt's notes about the offscreen
+# platform (it cannot raise windows) are no output of the program.
+export XDG_RUNTIME_DIR="$work" QT_LOGGING_RULES="default.warning=false"
 status=0
 timeout 60 "$check" play "$work/expected.txt" 2>"$work/stderr" || status=$?
 cat "$work/stderr" >&2
