@@ -8,7 +8,8 @@ TOBBELWERK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages: the compiler and build tools, Qt 6 (widgets and SVG), the
 # free fonts the program embeds, Node.js for the artwork packages, the X
-# server, window manager and tools of the end-to-end tests.
+# server, window manager and tools of the end-to-end tests, and what speech
+# needs.
 TOBBELWERK_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QtEndian>
 
 namespace tobbelwerk {
@@ -64,10 +66,19 @@ Clip clipFromWav(const QByteArray &wav, const QString &name)
 
 Clip builtInClip(const QString &key)
 {
+    // Each clip is unpacked the first time it is said and then kept, so a
+    // letter key costs no unpacking from the second press on.
+    static QMutex mutex;
+    static QHash<QString, Clip> unpacked;
+    const QMutexLocker lock(&mutex);
+    if (const auto found = unpacked.constFind(key); found != unpacked.cend())
+        return *found;
     QFile file(QStringLiteral(":/clips/%1.wav").arg(key));
     if (key.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
-    return clipFromWav(file.readAll(), key);
+    const Clip clip = clipFromWav(file.readAll(), key);
+    unpacked.insert(key, clip);
+    return clip;
 }
 
 QString wordClipKey(const QString &word)
