@@ -1,3 +1,4 @@
+#include "app/commandline.h"
 #include "app/mainframe.h"
 #include "platform/fonts.h"
 
@@ -6,6 +7,8 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+
+#include <cstdio>
 
 namespace {
 
@@ -72,8 +75,23 @@ public:
 
 int main(int argc, char *argv[])
 {
+    // Help is given before Qt starts, so that it needs no display.
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    if (tobbelwerk::parseCommandLine(rawArguments).showHelp) {
+        std::fputs(tobbelwerk::commandLineHelp().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tobbelwerk"));
+    // Qt has taken out its own options (-platform and the like) by now.
+    const tobbelwerk::CommandLineOptions options = tobbelwerk::parseCommandLine(QApplication::arguments().mid(1));
+    if (!options.error.isEmpty()) {
+        std::fputs((options.error + u'\n' + tobbelwerk::commandLineHelp()).toLocal8Bit().constData(), stderr);
+        return 2;
+    }
     // Names the installed desktop entry: on Wayland the window's app id,
     // which the desktop uses to find the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Tobbelwerk"));
@@ -84,6 +102,8 @@ int main(int argc, char *argv[])
     tobbelwerk::registerFonts();
 
     tobbelwerk::MainFrame frame;
+    if (options.silent)
+        frame.startSilent();
     frame.start();
     return QApplication::exec();
 }

@@ -7,8 +7,9 @@ set -euo pipefail
 TOBBELWERK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages: the compiler and build tools, Qt 6 (widgets and SVG), the
-# free fonts the program embeds, Node.js for the artwork packages, and the X
-# server, window manager and tools of the end-to-end tests.
+# free fonts the program embeds, Node.js for the artwork packages, the X
+# server, window manager and tools of the end-to-end tests, and what speech
+# needs.
 TOBBELWERK_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev
@@ -20,6 +21,10 @@ TOBBELWERK_PACKAGES=(
     # Installed-file and package checks; the screen-reader and Wayland tests.
     desktop-file-utils appstream dpkg-dev
     python3-pyatspi at-spi2-core dbus-daemon dbus-bin weston qt6-wayland
+    # Speech: the voice and sox make the clips at build time; the player
+    # loads libpulse-simple (headers from libpulse-dev); the sound tests run
+    # a private PulseAudio server.
+    espeak-ng espeak-ng-data sox libpulse-dev pulseaudio pulseaudio-utils
 )
 
 tobbelwerk_install_packages() {

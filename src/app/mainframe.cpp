@@ -9,6 +9,7 @@
 #include "shell/themechooser.h"
 #include "shell/welcomescreen.h"
 #include "themefile/themestore.h"
+#include "sound/pulsespeaker.h"
 #include "themes/pictures.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <QWindow>
 
@@ -41,9 +43,40 @@ QString listTitle(const QObject *screen)
         return QStringLiteral("Tot ziens");
     return name;
 }
+
+// The settings key of the menu item "Geluid": true (the default) or false.
+const QString kSoundKey = QStringLiteral("geluid");
+
+// Whether speech is on by the settings. A missing, unreadable or damaged
+// settings file, or a value that is not a yes or no, means the default.
+bool soundSetting()
+{
+    const QSettings settings;
+    const QVariant value = settings.value(kSoundKey);
+    const QString text = value.toString().trimmed().toLower();
+    if (text == u"false" || text == u"0")
+        return false;
+    return true;
+}
+
+void saveSoundSetting(bool on)
+{
+    QSettings settings;
+    settings.setValue(kSoundKey, on);
+}
 }  // namespace
 
-MainFrame::MainFrame()
+MainFrame::MainFrame() : m_ownSpeaker(std::make_unique<PulseSpeaker>()), m_speaker(m_ownSpeaker.get())
+{
+    setUp();
+}
+
+MainFrame::MainFrame(Speaker &speaker) : m_speaker(&speaker)
+{
+    setUp();
+}
+
+void MainFrame::setUp()
 {
     setObjectName(QStringLiteral("MDIForm2"));
     setWindowTitle(QStringLiteral(" Alle kinderen moeten alle kansen krijgen."));
@@ -86,6 +119,24 @@ void MainFrame::createActions()
     m_aftrek2->setShortcutContext(Qt::WindowShortcut);
     connect(m_aftrek2, &QAction::triggered, this, &MainFrame::aftrek2_Click);
     addAction(m_aftrek2);
+
+    m_geluid = new QAction(QStringLiteral("&Geluid"), this);
+    m_geluid->setObjectName(QStringLiteral("geluid"));
+    m_geluid->setCheckable(true);
+    const bool on = soundSetting();
+    m_geluid->setChecked(on);
+    m_speaker->setMuted(!on);
+    // Only the teacher's choice in the menu is remembered, not --stil.
+    connect(m_geluid, &QAction::triggered, this, [this](bool checked) {
+        m_speaker->setMuted(!checked);
+        saveSoundSetting(checked);
+    });
+}
+
+void MainFrame::startSilent()
+{
+    m_geluid->setChecked(false);
+    m_speaker->setMuted(true);
 }
 
 void MainFrame::createMenus()
@@ -106,6 +157,7 @@ void MainFrame::createMenus()
         editor.raise();
         editor.activateWindow();
     });
+    m_aftrek->addAction(m_geluid);
     m_windowListSeparator = m_aftrek->addSeparator();
     connect(m_aftrek, &QMenu::aboutToShow, this, &MainFrame::fillWindowList);
 }
@@ -232,7 +284,7 @@ void MainFrame::openOwnTheme(const OwnTheme &theme)
         // screen of its own.
         m_ownScreen.reset();
         m_ownData = std::make_unique<OwnThemeScreenData>(theme);
-        m_ownScreen = std::make_unique<ExerciseScreen>(m_ownData->theme(), m_ownData->layout(), *this);
+        m_ownScreen = std::make_unique<ExerciseScreen>(m_ownData->theme(), m_ownData->layout(), *this, *m_speaker);
         m_ownScreen->winId();
         winId();
         if (QWindow *window = m_ownScreen->windowHandle())
@@ -318,7 +370,7 @@ Screen &MainFrame::exerciseScreen(ThemeId id)
         // must not disable it. It is marked as belonging to the frame so the
         // window manager keeps it above the frame and gives it no task-bar
         // entry. It has no window icon of its own.
-        slot = std::make_unique<ExerciseScreen>(theme(id), exerciseLayout(id), *this);
+        slot = std::make_unique<ExerciseScreen>(theme(id), exerciseLayout(id), *this, *m_speaker);
         slot->winId();
         winId();
         if (QWindow *window = slot->windowHandle())

@@ -4,6 +4,9 @@
 // screen, the theme chooser and the credits screen live inside its client
 // area; the five exercise screens are windows of their own that stay above
 // it. The frame is disabled exactly while an exercise screen is open.
+//
+// The frame also owns the speaker the exercise screens talk through, and the
+// menu item "Geluid" that mutes it; that choice is kept in the settings.
 
 #include "platform/navigator.h"
 
@@ -26,13 +29,20 @@ class OwnThemeScreenData;
 class ThemeEditor;
 class ThemeStore;
 struct OwnTheme;
+class Speaker;
 
 class MainFrame : public QMainWindow, public Navigator
 {
     Q_OBJECT
 public:
+    // Speaks through the sound server.
     MainFrame();
+    // Speaks through the given speaker, which must outlive the frame.
+    explicit MainFrame(Speaker &speaker);
     ~MainFrame() override;
+
+    // --stil: no sound for this run; the remembered choice stays as it is.
+    void startSilent();
 
     // Opens the frame maximized and runs its load handler.
     void start();
@@ -71,6 +81,8 @@ public:
     // Where the own themes are kept; the standard folders unless replaced.
     ThemeStore &themeStore();
     void setThemeStore(std::unique_ptr<ThemeStore> store);
+    QAction *geluid() const { return m_geluid; }
+    Speaker &speaker() const { return *m_speaker; }
 
     // Navigator
     void setFrameEnabled(bool enabled) override;
@@ -94,6 +106,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void setUp();
     void createActions();
     void createMenus();
     void fillWindowList();
@@ -104,6 +117,7 @@ private:
     QWidget *m_client = nullptr;
     QMenu *m_aftrek = nullptr;
     QAction *m_aftrek2 = nullptr;
+    QAction *m_geluid = nullptr;
     QAction *m_windowListSeparator = nullptr;
     QMenu *m_ownThemes = nullptr;
     QAction *m_makeTheme = nullptr;
@@ -113,6 +127,9 @@ private:
     WelcomeScreen *m_welcome = nullptr;
     ThemeChooser *m_chooser = nullptr;
     CreditsScreen *m_credits = nullptr;
+    std::unique_ptr<Speaker> m_ownSpeaker;
+    Speaker *m_speaker = nullptr;
+    // Declared after the speaker: the screens hold on to it until they go.
     std::array<std::unique_ptr<ExerciseScreen>, kThemeCount> m_exercises;
     // The teacher's theme on show and its screen; replaced when another one
     // is opened.

@@ -4,6 +4,8 @@
 #include "platform/navigator.h"
 
 #include <QDateTime>
+#include <QMouseEvent>
+#include <QRandomGenerator>
 
 #include <chrono>
 #include <random>
@@ -55,6 +57,13 @@ QString trimSpaces(const QString &text)
     return text.mid(begin, end - begin);
 }
 
+// The praise clips, one of which is said at random after a right answer.
+const QStringList &praiseKeys()
+{
+    static const QStringList keys = builtInClipKeys(QStringLiteral("praise"));
+    return keys;
+}
+
 }  // namespace
 
 void ExerciseScreen::setRewardClock(std::function<quint64()> clock)
@@ -62,11 +71,13 @@ void ExerciseScreen::setRewardClock(std::function<quint64()> clock)
     rewardClock() = std::move(clock);
 }
 
-ExerciseScreen::ExerciseScreen(const Theme &theme, const ExerciseLayout &layout, Navigator &navigator)
+ExerciseScreen::ExerciseScreen(const Theme &theme, const ExerciseLayout &layout, Navigator &navigator,
+                               Speaker &speaker)
     : Screen(Kind::TopLevel, kExerciseClientWidth, kExerciseClientHeight),
       m_theme(theme),
       m_layout(layout),
-      m_navigator(navigator)
+      m_navigator(navigator),
+      m_speaker(speaker)
 {
     setObjectName(QLatin1StringView(theme.screenName));
     setWindowTitle(QString::fromUtf8(theme.caption.data(), static_cast<qsizetype>(theme.caption.size())));
@@ -186,6 +197,32 @@ void ExerciseScreen::buildControls()
     connect(m_txttest, &TextBox::clicked, this, &ExerciseScreen::txttest_Click);
     m_cmdkies.onClick([this](int index) { cmdkies_Click(index); });
     m_cmdCHR.onClick([this](int index) { cmdCHR_Click(index); });
+    // The word's picture and the written word take no input of their own
+    // (the pictures let the mouse through, the word box is disabled): a
+    // press on them reaches the client area, where it is heard and passed
+    // on unchanged.
+    c->installEventFilter(this);
+}
+
+bool ExerciseScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == client() && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        const QPoint at = press->position().toPoint();
+        if (press->button() == Qt::LeftButton) {
+            bool onWord = !m_txthok->text().isEmpty() && m_txthok->isVisible() && m_txthok->geometry().contains(at);
+            for (const PictureBox *picture : m_imgkijk)
+                onWord = onWord || (picture->isVisible() && picture->geometry().contains(at));
+            if (onWord)
+                sayWord();
+        }
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void ExerciseScreen::sayWord()
+{
+    m_speaker.say(builtInClip(wordClipKey(m_targetWord)));
 }
 
 QWidget *ExerciseScreen::tabStopWidget(TabStop stop) const
@@ -291,6 +328,7 @@ void ExerciseScreen::cmdkies_Click(int Index)
     SelectWord();
     m_txthok->setText(m_targetWord);
     m_txttest->setFocus();
+    sayWord();
 }
 
 void ExerciseScreen::SelectWord()
@@ -331,6 +369,7 @@ void ExerciseScreen::cmdCHR_Click(int Index)
     // may have emptied it.
     m_txttest->setText(m_answerText + m_cmdCHR[Index]->text());
     m_answerText = m_txttest->text();
+    m_speaker.say(builtInClip(letterClipKey(m_cmdCHR[Index]->text().at(0))));
 }
 
 // --- the answer box and the check ------------------------------------------
@@ -358,10 +397,13 @@ void ExerciseScreen::cmdcontrole_Click()
         setBackColour(m_txttest, kRightGreen);
         m_txttest->setAccessibleDescription(QStringLiteral("Goed zo!"));
         ShowReward();
+        if (!praiseKeys().isEmpty())
+            m_speaker.say(builtInClip(praiseKeys().at(QRandomGenerator::global()->bounded(praiseKeys().size()))));
     } else {
         setBackColour(m_txttest, kWrongRed);
         setForeColour(m_txttest, kWhite);
         m_txttest->setAccessibleDescription(QStringLiteral("Nog niet goed, probeer het nog eens"));
+        m_speaker.say(builtInClip(retryClipKey()));
     }
     m_cmdExit->setVisible(true);
 }

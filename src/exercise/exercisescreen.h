@@ -8,11 +8,16 @@
 // to get a word with its picture, star and written word, spells it in the
 // answer box with the on-screen letter keys or the real keyboard, and asks
 // for a check: green with a reward animal, or red with white text.
+//
+// The screen speaks through the Speaker it is handed: the word when it is
+// chosen and when its picture or written word is clicked, a letter's sound
+// on an on-screen letter key, praise or "try again" after a check.
 
 #include "exerciselayout.h"
 #include "platform/controlarray.h"
 #include "platform/controls.h"
 #include "platform/screen.h"
+#include "sound/speaker.h"
 
 #include <QString>
 
@@ -27,7 +32,8 @@ class ExerciseScreen : public Screen
 {
     Q_OBJECT
 public:
-    ExerciseScreen(const Theme &theme, const ExerciseLayout &layout, Navigator &navigator);
+    ExerciseScreen(const Theme &theme, const ExerciseLayout &layout, Navigator &navigator,
+                   Speaker &speaker = silentSpeaker());
 
     const Theme &theme() const { return m_theme; }
     const ExerciseLayout &layout() const { return m_layout; }
@@ -70,6 +76,7 @@ public:
     static void setRewardClock(std::function<quint64()> clock);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void Form_Load() override;
     void Form_Activate() override;
 
@@ -81,10 +88,12 @@ private:
     void SelectWord();
     void BuildKeyboard();
     void ShowReward();
+    void sayWord();
 
     const Theme &m_theme;
     const ExerciseLayout &m_layout;
     Navigator &m_navigator;
+    Speaker &m_speaker;
 
     // Fields of the screen. The loop counters are fields too: every loop sets
     // its counter before it runs and no loop calls another that uses it.

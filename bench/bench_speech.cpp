@@ -1,0 +1,200 @@
+// Speech figures, against the private null sink of tests/sound/with_pulse.sh
+// (bench/speech.sh runs it so):
+//   latency  a press on a word button -> the word's first sound at the sink,
+//            less the clip's silent lead: median, min-max over the presses;
+//   idle     CPU time and wake-ups (context switches of every thread) over
+//            5 s of an idle exercise screen after a word was chosen: muted,
+//            and spoken (measured once the word has ended).
+// The sink's monitor is read in 1 ms pieces by a thread of this process
+// (stopped before the idle figures are taken), each piece timed on arrival;
+// a sample can only arrive after it reached the sink, so the figure is an
+// upper bound of the time to the sink.
+
+#include "app/mainframe.h"
+#include "exercise/exercisescreen.h"
+#include "sound/pulsespeaker.h"
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <QtEndian>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+using namespace tobbelwerk;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Recorder {
+    std::atomic<bool> run{true};
+    std::atomic<bool> armed{false};
+    std::atomic<Clock::rep> heardAt{0};
+    std::thread thread;
+    pa_simple *stream = nullptr;
+
+    bool start()
+    {
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, 16000, 1};
+        const pa_buffer_attr attr{uint32_t(-1), uint32_t(-1), uint32_t(-1), uint32_t(-1), 32};
+        int error = 0;
+        stream = pa_simple_new(nullptr, "bench_speech", PA_STREAM_RECORD, "ci.monitor", "monitor", &spec, nullptr,
+                               &attr, &error);
+        if (!stream) {
+            std::fprintf(stderr, "bench_speech: cannot record ci.monitor: %s\n", pa_strerror(error));
+            return false;
+        }
+        thread = std::thread([this] {
+            qint16 piece[16];
+            while (run) {
+                if (pa_simple_read(stream, piece, sizeof piece, nullptr) < 0)
+                    break;
+                const auto now = Clock::now().time_since_epoch().count();
+                if (!armed)
+                    continue;
+                for (qint16 s : piece) {
+                    if (s != 0) {
+                        heardAt = now;
+                        armed = false;
+                        break;
+                    }
+                }
+            }
+        });
+        return true;
+    }
+    void stop()
+    {
+        run = false;
+        thread.join();
+        pa_simple_free(stream);
+    }
+};
+
+struct Activity {
+    double cpuMs = 0;
+    long long switches = 0;
+    QStringList perThread;  // "name: switches"
+};
+
+// CPU time and context switches of every thread of this process.
+Activity activity()
+{
+    Activity a;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile sched(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (sched.open(QIODevice::ReadOnly))
+            a.cpuMs += QString::fromLatin1(sched.readAll()).split(u' ').value(0).toDouble() / 1e6;
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (status.open(QIODevice::ReadOnly)) {
+            QByteArray name;
+            long long switches = 0;
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.startsWith("Name:"))
+                    name = line.mid(5).trimmed();
+                if (line.startsWith("voluntary_ctxt_switches") || line.startsWith("nonvoluntary_ctxt_switches"))
+                    switches += line.split(':').value(1).trimmed().toLongLong();
+            }
+            a.switches += switches;
+            a.perThread << QStringLiteral("%1 %2").arg(QString::fromLatin1(name)).arg(switches);
+        }
+    }
+    return a;
+}
+
+Activity idleFor(int milliseconds)
+{
+    const Activity before = activity();
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    const Activity after = activity();
+    // The one timer that ends the wait is this benchmark's own.
+    return {after.cpuMs - before.cpuMs, after.switches - before.switches - 1, after.perThread};
+}
+
+void settle(PulseSpeaker &player, int milliseconds)
+{
+    player.waitUntilSilent(5000);
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setCursorFlashTime(0);  // as the program does
+    MainFrame frame;
+    auto &player = dynamic_cast<PulseSpeaker &>(frame.speaker());
+    auto &screen = static_cast<ExerciseScreen &>(frame.exerciseScreen(ThemeId::Vakantie));
+    screen.Show();
+    screen.cmdCreate()->click();
+
+    // The same step twice, once muted: a word chosen, then 5 s idle.
+    auto idleAfterWord = [&](bool muted, const char *what) {
+        frame.speaker().setMuted(muted);
+        screen.cmdkies()[0]->setEnabled(true);
+        screen.cmdkies()[0]->click();
+        settle(player, 500);
+        const Activity idle = idleFor(5000);
+        std::printf("idle 5 s after a word, %-8s CPU %.2f ms, %lld wake-ups, %d threads\n", what, idle.cpuMs,
+                    idle.switches, threadCount());
+        if (qEnvironmentVariableIsSet("BENCH_SPEECH_THREADS"))
+            std::printf("  threads (switches so far): %s\n", qPrintable(activity().perThread.join(QStringLiteral(", "))));
+    };
+    idleAfterWord(true, "muted:");
+
+    Recorder recorder;
+    frame.speaker().setMuted(false);
+    if (!recorder.start())
+        return 1;
+    settle(player, 300);
+    std::vector<double> latencies;
+    for (int i = 1; i < kWordCount; ++i) {  // button 0 was pressed above
+        const ThemeEntry &entry = screen.theme().entries[size_t(i)];
+        const Clip clip = builtInClip(wordClipKey(QString::fromLatin1(entry.word.data(), qsizetype(entry.word.size()))));
+        qsizetype lead = 0;
+        while (lead < clip.sampleCount() && qFromLittleEndian<qint16>(clip.samples.constData() + 2 * lead) == 0)
+            ++lead;
+        recorder.heardAt = 0;
+        recorder.armed = true;
+        const auto pressed = Clock::now();
+        screen.cmdkies()[i]->click();
+        settle(player, 250);
+        if (recorder.heardAt == 0) {
+            std::fprintf(stderr, "bench_speech: word %d was not heard\n", i);
+            continue;
+        }
+        const double ms = std::chrono::duration<double, std::milli>(
+                              Clock::duration(recorder.heardAt.load()) - pressed.time_since_epoch()).count();
+        latencies.push_back(ms - 1000.0 * double(lead) / clip.sampleRate);
+    }
+    recorder.stop();
+    std::sort(latencies.begin(), latencies.end());
+    if (latencies.empty())
+        return 1;
+    std::printf("press -> first sample at the sink: median %.1f ms, min %.1f, max %.1f (%zu presses)\n",
+                latencies[latencies.size() / 2], latencies.front(), latencies.back(), latencies.size());
+
+    idleAfterWord(false, "spoken:");
+    return 0;
+}

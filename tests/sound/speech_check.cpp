@@ -1,0 +1,234 @@
+// The real sound path, checked from outside the player.
+//
+//   speech_check play EXPECTED   drives an exercise screen of the real main
+//                                frame (so the real player) through a round
+//                                that speaks, and writes the clips the
+//                                recording must hold, one line each, in order
+//                                (alternatives separated by spaces)
+//   speech_check match RECORDING EXPECTED
+//                                finds exactly those clips, in that order, in
+//                                a recording of the sink (s16le, 16 kHz, mono)
+//
+// Matching: the recording is silent (zeros) between clips, so each clip is
+// aligned by the onset of its first sound and then fine-aligned by
+// cross-correlation, which must exceed 0.9. The clip is then subtracted;
+// once all are, what is left of the whole recording must be below -30 dB of
+// the clips' energy. Correlation alone would take "haag" for "haas"; the
+// residual does not, and it also catches anything extra, such as the start
+// of a clip that should have been cut off.
+
+#include "app/mainframe.h"
+#include "exercise/exercisescreen.h"
+#include "sound/pulsespeaker.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QTextStream>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+using namespace tobbelwerk;
+
+namespace {
+
+void waitForSilence(MainFrame &frame)
+{
+    auto *player = dynamic_cast<PulseSpeaker *>(&frame.speaker());
+    if (!player || !player->waitUntilSilent(5000)) {
+        std::fprintf(stderr, "speech_check: the player did not go quiet within 5 s\n");
+        std::exit(1);
+    }
+    QTest::qWait(100);
+}
+
+int play(const QString &expectedPath)
+{
+    QStringList expected;
+    MainFrame frame;
+    frame.geluid()->setChecked(true);
+    frame.speaker().setMuted(false);
+    auto &screen = static_cast<ExerciseScreen &>(frame.exerciseScreen(ThemeId::Pasen));
+    screen.Show();
+    screen.cmdCreate()->click();
+
+    QElapsedTimer timer;
+    timer.start();
+    // The word button of "haas", then a click on its picture.
+    screen.cmdkies()[14]->click();
+    expected << QStringLiteral("word/haas");
+    waitForSilence(frame);
+    const QWidget *picture = screen.imgkijk(14);
+    QTest::mouseClick(screen.client(), Qt::LeftButton, {}, picture->geometry().center());
+    expected << QStringLiteral("word/haas");
+    waitForSilence(frame);
+    // A burst of letter keys: only the last is heard.
+    for (QChar letter : QStringLiteral("haas"))
+        screen.cmdCHR()[letter.unicode() - u'a']->click();
+    expected << QStringLiteral("letter/s");
+    waitForSilence(frame);
+    // Right: one of the praise clips.
+    screen.cmdcontrole()->click();
+    expected << builtInClipKeys(QStringLiteral("praise")).join(u' ');
+    waitForSilence(frame);
+    // Wrong: the answer box cleared, one letter, the check.
+    screen.txttest_Click();
+    screen.cmdCHR()[u'k' - u'a']->click();
+    expected << QStringLiteral("letter/k");
+    waitForSilence(frame);
+    screen.cmdcontrole()->click();
+    expected << retryClipKey();
+    waitForSilence(frame);
+    std::printf("speech_check: played %lld clips in %lld ms\n", static_cast<long long>(expected.size()),
+                static_cast<long long>(timer.elapsed()));
+
+    QFile out(expectedPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+        return 1;
+    out.write((expected.join(u'\n') + u'\n').toUtf8());
+    return 0;
+}
+
+std::vector<double> samplesOf(const QByteArray &bytes)
+{
+    std::vector<double> samples(size_t(bytes.size() / 2));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = qFromLittleEndian<qint16>(bytes.constData() + 2 * i);
+    return samples;
+}
+
+double energy(const std::vector<double> &x, size_t from, size_t to)
+{
+    double sum = 0;
+    for (size_t i = from; i < to && i < x.size(); ++i)
+        sum += x[i] * x[i];
+    return sum;
+}
+
+size_t onset(const std::vector<double> &x, size_t from)
+{
+    for (size_t i = from; i < x.size(); ++i) {
+        if (std::abs(x[i]) > 64)
+            return i;
+    }
+    return x.size();
+}
+
+struct Match {
+    bool found = false;
+    size_t at = 0;
+    double correlation = 0;
+    double residualDb = 0;  // of the clip's own stretch, relative to the clip
+};
+
+// The best alignment of the clip at the recording's next sound after cursor.
+Match findClip(const std::vector<double> &rec, size_t cursor, const std::vector<double> &clip)
+{
+    Match best;
+    const size_t recOnset = onset(rec, cursor);
+    const size_t clipOnset = onset(clip, 0);
+    if (recOnset >= rec.size() || clipOnset >= clip.size() || recOnset < clipOnset)
+        return best;
+    const double clipEnergy = energy(clip, 0, clip.size());
+    const long centre = long(recOnset - clipOnset);
+    for (long shift = -40; shift <= 40; ++shift) {
+        const long at = centre + shift;
+        if (at < long(cursor) || size_t(at) + clip.size() > rec.size())
+            continue;
+        double dot = 0, e = 0, res = 0;
+        for (size_t i = 0; i < clip.size(); ++i) {
+            const double r = rec[size_t(at) + i];
+            dot += r * clip[i];
+            e += r * r;
+            res += (r - clip[i]) * (r - clip[i]);
+        }
+        const double correlation = e > 0 ? dot / std::sqrt(e * clipEnergy) : 0;
+        if (!best.found || correlation > best.correlation) {
+            best = {true, size_t(at), correlation, 10 * std::log10(std::max(res, 1e-9) / clipEnergy)};
+        }
+    }
+    return best;
+}
+
+int match(const QString &recordingPath, const QString &expectedPath)
+{
+    QFile recording(recordingPath);
+    QFile expectedFile(expectedPath);
+    if (!recording.open(QIODevice::ReadOnly) || !expectedFile.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "speech_check: cannot read %s or %s\n", qPrintable(recordingPath),
+                     qPrintable(expectedPath));
+        return 1;
+    }
+    std::vector<double> rec = samplesOf(recording.readAll());
+    const double recordedEnergy = energy(rec, 0, rec.size());
+    std::printf("speech_check: %.2f s recorded\n", double(rec.size()) / 16000);
+    double clipsEnergy = 0;
+    size_t cursor = 0;
+    int failures = 0;
+    const QStringList lines = QString::fromUtf8(expectedFile.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        // Of the alternatives, the one that fits best.
+        Match best;
+        QString bestKey;
+        std::vector<double> bestClip;
+        for (const QString &key : line.split(u' ', Qt::SkipEmptyParts)) {
+            const Clip clip = builtInClip(key);
+            if (clip.isEmpty() || clip.sampleRate != 16000) {
+                std::printf("FAIL %s: no 16 kHz built-in clip\n", qPrintable(key));
+                return 1;
+            }
+            std::vector<double> x = samplesOf(clip.samples);
+            const Match m = findClip(rec, cursor, x);
+            if (m.found && (!best.found || m.residualDb < best.residualDb)) {
+                best = m;
+                bestKey = key;
+                bestClip = std::move(x);
+            }
+        }
+        const bool ok = best.found && best.correlation > 0.9 && best.residualDb < -30;
+        std::printf("%s %-16s at %7.3f s  correlation %.4f  residual %7.1f dB\n", ok ? "ok  " : "FAIL",
+                    qPrintable(best.found ? bestKey : line), double(best.at) / 16000, best.correlation,
+                    best.residualDb);
+        if (!ok) {
+            ++failures;
+            break;
+        }
+        for (size_t i = 0; i < bestClip.size(); ++i)
+            rec[best.at + i] -= bestClip[i];
+        clipsEnergy += energy(bestClip, 0, bestClip.size());
+        cursor = best.at + bestClip.size();
+    }
+    if (failures == 0) {
+        const double rest = energy(rec, 0, rec.size());
+        const double restDb = 10 * std::log10(std::max(rest, 1e-9) / clipsEnergy);
+        const bool ok = restDb < -30;
+        std::printf("%s the rest of the recording: %.1f dB of the clips (recorded %.1f dB)\n", ok ? "ok  " : "FAIL",
+                    restDb, 10 * std::log10(std::max(recordedEnergy, 1e-9) / clipsEnergy));
+        if (!ok) {
+            const size_t extra = onset(rec, 0);
+            std::printf("     first sound left at %.3f s\n", double(extra) / 16000);
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && std::string_view(argv[1]) == "match") {
+        QCoreApplication app(argc, argv);
+        return match(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    if (argc == 3 && std::string_view(argv[1]) == "play") {
+        QApplication app(argc, argv);
+        return play(QString::fromLocal8Bit(argv[2]));
+    }
+    std::fprintf(stderr, "usage: speech_check play EXPECTED | speech_check match RECORDING EXPECTED\n");
+    return 2;
+}

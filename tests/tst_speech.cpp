@@ -1,0 +1,430 @@
+// Speech: the embedded clips, what the exercise screen says and when, the
+// menu item "Geluid" and its remembered setting, and the command line.
+// The real player is checked from outside by sound/speech_check.
+
+#include "app/commandline.h"
+#include "app/mainframe.h"
+#include "exercise/exercisescreen.h"
+#include "platform/fonts.h"
+#include "platform/navigator.h"
+#include "sound/fakespeaker.h"
+
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tobbelwerk;
+
+namespace {
+
+class FakeNavigator : public Navigator
+{
+public:
+    void setFrameEnabled(bool) override {}
+    bool isFrameEnabled() const override { return false; }
+    Screen &welcomeScreen() override { return other; }
+    Screen &themeChooser() override { return other; }
+    Screen &creditsScreen() override { return other; }
+    Screen &exerciseScreen(ThemeId) override { return other; }
+    QWidget *clientArea() override { return nullptr; }
+    void endProgram() override {}
+
+    Screen other{Screen::Kind::TopLevel, 1500, 1500};
+};
+
+struct Fixture {
+    explicit Fixture(ThemeId id = ThemeId::Pasen)
+        : screen(std::make_unique<ExerciseScreen>(theme(id), exerciseLayout(id), nav, speaker))
+    {
+        screen->Show();
+        screen->cmdCreate()->click();
+    }
+    FakeSpeaker speaker;
+    FakeNavigator nav;
+    std::unique_ptr<ExerciseScreen> screen;
+
+    ExerciseScreen *operator->() const { return screen.get(); }
+    void press(const QString &letters)
+    {
+        for (QChar c : letters)
+            screen->cmdCHR()[c.unicode() - u'a']->click();
+    }
+    void clickAt(QPoint at) { QTest::mouseClick(screen->client(), Qt::LeftButton, {}, at); }
+    QString last() const { return speaker.played().isEmpty() ? QString() : speaker.played().constLast().name; }
+};
+
+QString word(const ThemeEntry &entry)
+{
+    return QString::fromLatin1(entry.word.data(), qsizetype(entry.word.size()));
+}
+
+qint16 sampleAt(const Clip &clip, qsizetype i)
+{
+    return qFromLittleEndian<qint16>(clip.samples.constData() + 2 * i);
+}
+
+// The largest magnitude among samples [from, to).
+int peak(const Clip &clip, qsizetype from, qsizetype to)
+{
+    int top = 0;
+    for (qsizetype i = qMax<qsizetype>(from, 0); i < qMin(to, clip.sampleCount()); ++i)
+        top = qMax(top, std::abs(int(sampleAt(clip, i))));
+    return top;
+}
+
+QByteArray wav(quint16 format, quint16 channels, quint32 rate, quint16 bits, const QByteArray &data,
+               const QByteArray &extraChunk = {})
+{
+    auto le16 = [](quint16 v) { QByteArray b(2, 0); qToLittleEndian(v, b.data()); return b; };
+    auto le32 = [](quint32 v) { QByteArray b(4, 0); qToLittleEndian(v, b.data()); return b; };
+    QByteArray fmt = le16(format) + le16(channels) + le32(rate) + le32(rate * channels * bits / 8)
+        + le16(quint16(channels * bits / 8)) + le16(bits);
+    QByteArray body = "WAVE" + QByteArray("fmt ") + le32(quint32(fmt.size())) + fmt + extraChunk + "data"
+        + le32(quint32(data.size())) + data;
+    return "RIFF" + le32(quint32(body.size())) + body;
+}
+
+}  // namespace
+
+class TestSpeech : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        registerFonts();
+        QVERIFY(m_settingsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        QCoreApplication::setApplicationName(QStringLiteral("tobbelwerk"));
+    }
+    void init() { QFile::remove(QSettings().fileName()); }
+
+    // --- the embedded clips -------------------------------------------------
+
+    void clips_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("shortest");  // seconds, lead and tail included
+        QTest::addColumn<double>("longest");
+        QSet<QString> words;
+        for (const Theme &t : themes()) {
+            for (const ThemeEntry &e : t.entries)
+                words << word(e);
+        }
+        QCOMPARE(words.size(), 89);
+        for (const QString &w : words)
+            QTest::newRow(qPrintable(w)) << wordClipKey(w) << 0.45 << 1.6;
+        for (char c = 'a'; c <= 'z'; ++c)
+            QTest::newRow(qPrintable(QStringLiteral("letter %1").arg(c))) << letterClipKey(QChar(c)) << 0.4 << 1.0;
+        const QStringList praise = builtInClipKeys(QStringLiteral("praise"));
+        QVERIFY(praise.size() >= 3);
+        for (const QString &key : praise)
+            QTest::newRow(qPrintable(key)) << key << 0.5 << 2.0;
+        QTest::newRow("retry") << retryClipKey() << 1.0 << 2.5;
+    }
+    // Every clip exists, is 16 kHz, has sound at -1 dBFS, a 20 ms silent
+    // lead and a 200 ms silent tail, and has faded out when the tail begins
+    // rather than stopping mid-sound.
+    void clips()
+    {
+        QFETCH(QString, key);
+        QFETCH(double, shortest);
+        QFETCH(double, longest);
+        const Clip clip = builtInClip(key);
+        QVERIFY2(!clip.isEmpty(), qPrintable(key));
+        QCOMPARE(clip.sampleRate, 16000);
+        QVERIFY2(clip.seconds() >= shortest && clip.seconds() <= longest, qPrintable(QString::number(clip.seconds())));
+        QVERIFY(peak(clip, 0, clip.sampleCount()) > 28000);  // -1 dBFS is 29204
+        const qsizetype lead = 16000 * 20 / 1000;
+        const qsizetype tail = 16000 * 200 / 1000;
+        const qsizetype n = clip.sampleCount();
+        QCOMPARE(peak(clip, 0, lead - 8), 0);  // the resampler's ringing may reach a few samples in
+        QCOMPARE(peak(clip, n - tail + 8, n), 0);
+        QVERIFY(peak(clip, lead, lead + 80) > 0);                // sound starts at the lead's end
+        QVERIFY(peak(clip, n - tail - 80, n - tail) > 0);       // and lasts until the tail,
+        QVERIFY(peak(clip, n - tail - 16, n - tail) < 29204 / 16);  // ending softly, not cut off
+    }
+
+    void unknownClipIsEmpty()
+    {
+        QVERIFY(builtInClip(QStringLiteral("word/olifant")).isEmpty());
+        QVERIFY(builtInClip(QString()).isEmpty());
+        QVERIFY(builtInClipKeys(QStringLiteral("nothing")).isEmpty());
+    }
+
+    void wavReading_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("samples");  // -1: not readable
+        const QByteArray four("\x01\x00\x02\x00\x03\x00\xff\x7f", 8);
+        QTest::newRow("plain") << wav(1, 1, 16000, 16, four) << 4;
+        QTest::newRow("extensible") << wav(0xFFFE, 1, 22050, 16, four) << 4;
+        QTest::newRow("chunk before data") << wav(1, 1, 16000, 16, four, QByteArray("LIST\x03\x00\x00\x00" "abc\x00", 12)) << 4;
+        QTest::newRow("data size too large") << wav(1, 1, 16000, 16, four).chopped(2) << 3;
+        QTest::newRow("odd data") << wav(1, 1, 16000, 16, four).chopped(1) << 3;
+        QTest::newRow("empty") << QByteArray() << -1;
+        QTest::newRow("not RIFF") << QByteArray("RIFX\0\0\0\0WAVE", 12) << -1;
+        QTest::newRow("stereo") << wav(1, 2, 16000, 16, four) << -1;
+        QTest::newRow("8-bit") << wav(1, 1, 16000, 8, four) << -1;
+        QTest::newRow("float") << wav(3, 1, 16000, 16, four) << -1;
+        QTest::newRow("rate 0") << wav(1, 1, 0, 16, four) << -1;
+        QTest::newRow("no data") << wav(1, 1, 16000, 16, {}) << -1;
+        QTest::newRow("header cut") << wav(1, 1, 16000, 16, four).left(30) << -1;
+        QTest::newRow("chunk past end") << wav(1, 1, 16000, 16, four, QByteArray("LIST\xff\xff\x00\x00", 8)) << -1;
+    }
+    void wavReading()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, samples);
+        const Clip clip = clipFromWav(bytes, QStringLiteral("x"));
+        QCOMPARE(clip.isEmpty() ? -1 : int(clip.sampleCount()), samples);
+        if (samples > 0) {
+            QCOMPARE(sampleAt(clip, 0), qint16(1));
+            QCOMPARE(clip.name, QStringLiteral("x"));
+        }
+    }
+
+    // --- what the exercise screen says -------------------------------------
+
+    // Each of the 95 word buttons says its own word, once.
+    void wordButtons_data()
+    {
+        QTest::addColumn<ThemeId>("id");
+        QTest::addColumn<int>("index");
+        for (const Theme &t : themes()) {
+            for (const ThemeEntry &e : t.entries)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1StringView(t.screenName)).arg(e.index).arg(word(e))))
+                    << t.id << e.index;
+        }
+    }
+    void wordButtons()
+    {
+        QFETCH(ThemeId, id);
+        QFETCH(int, index);
+        Fixture f(id);
+        QVERIFY(f.speaker.played().isEmpty());
+        f->cmdkies()[index]->click();
+        const QString expected = wordClipKey(word(theme(id).entries[size_t(index)]));
+        QCOMPARE(f.speaker.playedNames(), QStringList{expected});
+        QVERIFY(!f.speaker.played().constLast().isEmpty());
+        QCOMPARE(f.speaker.sounding().name, expected);
+    }
+
+    // A click on the word's picture or the written word says the word again
+    // and changes nothing else; clicks elsewhere, or on them before a word is
+    // chosen, say nothing.
+    void clickToHearAgain()
+    {
+        Fixture f(ThemeId::Tuin);
+        f.clickAt(f->txthok()->geometry().center());
+        f.clickAt(f->imgkijk(1)->geometry().center());
+        QCOMPARE(f.speaker.playedNames(), QStringList());
+
+        f->cmdkies()[1]->click();  // "haag"
+        f.press(QStringLiteral("ha"));
+        f.speaker.clear();
+        QWidget *focus = QApplication::focusWidget();
+        const QString answer = f->txttest()->text();
+        f.clickAt(f->imgkijk(1)->geometry().center());
+        f.clickAt(f->txthok()->geometry().topLeft() + QPoint(2, 2));
+        QCOMPARE(f.speaker.playedNames(), QStringList(2, QStringLiteral("word/haag")));
+        QCOMPARE(QApplication::focusWidget(), focus);
+        QCOMPARE(f->txttest()->text(), answer);
+        QCOMPARE(f->answerText(), answer);
+        QCOMPARE(f->txthok()->text(), QStringLiteral("haag"));
+        QVERIFY(!f->txthok()->isEnabled());
+
+        f.speaker.clear();
+        f.clickAt(QPoint(2, 2));
+        QTest::mouseClick(f->client(), Qt::RightButton, {}, f->imgkijk(1)->geometry().center());
+        QVERIFY(f.speaker.played().isEmpty());
+    }
+
+    // On-screen letter keys say the letter's sound; the real keyboard says
+    // nothing; a burst leaves only the last key sounding.
+    void letters()
+    {
+        Fixture f;
+        f->cmdkies()[0]->click();
+        f.speaker.clear();
+        f.press(QStringLiteral("b"));
+        QCOMPARE(f.speaker.playedNames(), QStringList{QStringLiteral("letter/b")});
+        QTest::keyClicks(f->txttest(), QStringLiteral("narcis"));
+        QCOMPARE(f.speaker.played().size(), 1);
+        f.speaker.clear();
+        f.press(QStringLiteral("narcis"));
+        QCOMPARE(f.speaker.played().size(), 6);
+        QCOMPARE(f.speaker.sounding().name, QStringLiteral("letter/s"));
+        f.speaker.advance(1.5);
+        QVERIFY(f.speaker.sounding().isEmpty());
+    }
+
+    void afterTheCheck()
+    {
+        Fixture f;
+        f->cmdkies()[13]->click();  // "ei"
+        f.speaker.clear();
+        f.press(QStringLiteral("ie"));
+        f->cmdcontrole()->click();
+        QCOMPARE(f.speaker.played().constLast().name, retryClipKey());
+
+        const QStringList praise = builtInClipKeys(QStringLiteral("praise"));
+        QSet<QString> heard;
+        for (int round = 0; round < 40; ++round) {
+            f->txttest_Click();
+            f.press(QStringLiteral("ei"));
+            f->cmdcontrole()->click();
+            QVERIFY2(praise.contains(f.last()), qPrintable(f.last()));
+            heard << f.last();
+        }
+        QVERIFY2(heard.size() > 1, "the praise is chosen at random");
+    }
+
+    void mutedSaysNothing()
+    {
+        Fixture f;
+        f.speaker.setMuted(true);
+        f->cmdkies()[3]->click();
+        f.clickAt(f->imgkijk(3)->geometry().center());
+        f.press(QStringLiteral("haan"));
+        f->cmdcontrole()->click();
+        QVERIFY(f.speaker.played().isEmpty());
+        f.speaker.setMuted(false);
+        f.press(QStringLiteral("x"));
+        QCOMPARE(f.speaker.playedNames(), QStringList{QStringLiteral("letter/x")});
+        // Muting silences what is sounding.
+        f.speaker.setMuted(true);
+        QVERIFY(f.speaker.sounding().isEmpty());
+    }
+
+    // --- the menu item and the setting --------------------------------------
+
+    void menuItem()
+    {
+        FakeSpeaker speaker;
+        auto frame = std::make_unique<MainFrame>(speaker);
+        const QList<QAction *> items = frame->aftrek()->actions();
+        QVERIFY(items.size() >= 3);
+        QCOMPARE(items[0], frame->aftrek2());
+        QCOMPARE(items[1], frame->geluid());
+        QVERIFY(items[2]->isSeparator());
+        QCOMPARE(frame->geluid()->text(), QStringLiteral("&Geluid"));
+        QVERIFY(frame->geluid()->isCheckable());
+        QVERIFY(frame->geluid()->isChecked());
+        QVERIFY(!speaker.isMuted());
+
+        frame->geluid()->trigger();
+        QVERIFY(!frame->geluid()->isChecked());
+        QVERIFY(speaker.isMuted());
+        auto &screen = static_cast<ExerciseScreen &>(frame->exerciseScreen(ThemeId::Lente));
+        screen.cmdCreate()->click();
+        screen.cmdkies()[0]->click();
+        QVERIFY(speaker.played().isEmpty());
+
+        // Remembered for the next start, and switched back on the same way.
+        frame.reset();
+        FakeSpeaker next;
+        frame = std::make_unique<MainFrame>(next);
+        QVERIFY(!frame->geluid()->isChecked());
+        QVERIFY(next.isMuted());
+        frame->geluid()->trigger();
+        QVERIFY(!next.isMuted());
+        frame.reset();
+        FakeSpeaker third;
+        frame = std::make_unique<MainFrame>(third);
+        QVERIFY(frame->geluid()->isChecked());
+    }
+
+    // --stil is for one run: the setting is not touched.
+    void startSilent()
+    {
+        FakeSpeaker speaker;
+        auto frame = std::make_unique<MainFrame>(speaker);
+        frame->startSilent();
+        QVERIFY(speaker.isMuted());
+        QVERIFY(!frame->geluid()->isChecked());
+        frame.reset();
+        FakeSpeaker next;
+        frame = std::make_unique<MainFrame>(next);
+        QVERIFY(!next.isMuted());
+        QVERIFY(frame->geluid()->isChecked());
+    }
+
+    void settingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("off") << QByteArray("[General]\ngeluid=false\n") << false;
+        QTest::newRow("on") << QByteArray("[General]\ngeluid=true\n") << true;
+        QTest::newRow("nonsense value") << QByteArray("[General]\ngeluid=misschien\n") << true;
+        QTest::newRow("binary junk") << QByteArray("\x00\xff[[[=\n\x01geluid", 15) << true;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("unreadable") << QByteArray("[General]\ngeluid=false\n") << true;
+    }
+    // A damaged or unreadable settings file means the defaults, silently.
+    void settingsFile()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, on);
+        const QString path = QSettings().fileName();
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        file.close();
+        if (QByteArrayView(QTest::currentDataTag()) == "unreadable") {
+            if (geteuid() == 0)
+                QSKIP("root reads every file");
+            QVERIFY(file.setPermissions({}));
+        }
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        QCOMPARE(frame.geluid()->isChecked(), on);
+        QCOMPARE(speaker.isMuted(), !on);
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // --- the command line ---------------------------------------------------
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<bool>("help");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("none") << QStringList{} << false << false << false;
+        QTest::newRow("stil") << QStringList{"--stil"} << true << false << false;
+        QTest::newRow("help") << QStringList{"--help"} << false << true << false;
+        QTest::newRow("h") << QStringList{"-h"} << false << true << false;
+        QTest::newRow("stil and help") << QStringList{"--stil", "--help"} << true << true << false;
+        QTest::newRow("unknown option") << QStringList{"--luid"} << false << false << true;
+        QTest::newRow("single dash stil") << QStringList{"-stil"} << false << false << true;
+        QTest::newRow("unknown after stil") << QStringList{"--stil", "x"} << true << false << true;
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, silent);
+        QFETCH(bool, help);
+        QFETCH(bool, error);
+        const CommandLineOptions options = parseCommandLine(arguments);
+        QCOMPARE(options.silent, silent);
+        QCOMPARE(options.showHelp, help);
+        QCOMPARE(!options.error.isEmpty(), error);
+        if (error)
+            QVERIFY(options.error.contains(arguments.constLast()));
+        QVERIFY(commandLineHelp().contains(QStringLiteral("--stil")));
+    }
+
+private:
+    QTemporaryDir m_settingsDir;
+};
+
+QTEST_MAIN(TestSpeech)
+#include "tst_speech.moc"
