@@ -235,7 +235,8 @@ private slots:
         QCOMPARE(f.ends, 1);
     }
 
-    // The window list names the inner screens that are open.
+    // The menu's own items, then the window list naming the inner screens
+    // that are open.
     void windowList()
     {
         Frame f;
@@ -248,7 +249,8 @@ private slots:
             if (!a->isSeparator())
                 items << a->text();
         }
-        QCOMPARE(items, (QStringList{"&Basis", "&1 Kies een thema", "&2 Tot ziens"}));
+        QCOMPARE(items, (QStringList{"&Basis", "&Geluid", "&Eigen thema's", "Thema &maken of wijzigen…",
+                                     "&1 Kies een thema", "&2 Tot ziens"}));
     }
 };
 

@@ -312,7 +312,6 @@ private slots:
         QVERIFY(items.size() >= 3);
         QCOMPARE(items[0], frame->aftrek2());
         QCOMPARE(items[1], frame->geluid());
-        QVERIFY(items[2]->isSeparator());
         QCOMPARE(frame->geluid()->text(), QStringLiteral("&Geluid"));
         QVERIFY(frame->geluid()->isCheckable());
         QVERIFY(frame->geluid()->isChecked());

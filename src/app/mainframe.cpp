@@ -144,6 +144,7 @@ void MainFrame::createMenus()
     m_aftrek = menuBar()->addMenu(QStringLiteral("OPENEN "));
     m_aftrek->setObjectName(QStringLiteral("aftrek"));
     m_aftrek->addAction(m_aftrek2);
+    m_aftrek->addAction(m_geluid);
     m_ownThemes = m_aftrek->addMenu(QStringLiteral("&Eigen thema's"));
     m_ownThemes->setObjectName(QStringLiteral("eigenThemas"));
     connect(m_ownThemes, &QMenu::aboutToShow, this, &MainFrame::fillOwnThemes);
@@ -157,7 +158,6 @@ void MainFrame::createMenus()
         editor.raise();
         editor.activateWindow();
     });
-    m_aftrek->addAction(m_geluid);
     m_windowListSeparator = m_aftrek->addSeparator();
     connect(m_aftrek, &QMenu::aboutToShow, this, &MainFrame::fillWindowList);
 }
