@@ -13,6 +13,7 @@
 #include "themes/pictures.h"
 
 #include <QAction>
+#include <QtEndian>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -289,6 +290,17 @@ void MainFrame::openOwnTheme(const OwnTheme &theme)
         winId();
         if (QWindow *window = m_ownScreen->windowHandle())
             window->setTransientParent(windowHandle());
+        // A word the teacher recorded is said in her voice.
+        for (int i = 0; i < std::min<int>(static_cast<int>(theme.words.size()), kWordCount); ++i) {
+            const OwnWord &word = theme.words[i];
+            if (!word.sound)
+                continue;
+            Clip clip{QStringLiteral("word/") + word.word, QByteArray(), word.sound->sampleRate};
+            clip.samples.resize(word.sound->samples.size() * 2);
+            for (qsizetype k = 0; k < word.sound->samples.size(); ++k)
+                qToLittleEndian<qint16>(word.sound->samples[k], clip.samples.data() + 2 * k);
+            m_ownScreen->setWordClip(i, clip);
+        }
     }
     setFrameEnabled(false);
     m_ownScreen->Show();

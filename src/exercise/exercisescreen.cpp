@@ -220,9 +220,15 @@ bool ExerciseScreen::eventFilter(QObject *watched, QEvent *event)
     return Screen::eventFilter(watched, event);
 }
 
+void ExerciseScreen::setWordClip(int index, const Clip &clip)
+{
+    m_wordClips.at(static_cast<std::size_t>(index)) = clip;
+}
+
 void ExerciseScreen::sayWord()
 {
-    m_speaker.say(builtInClip(wordClipKey(m_targetWord)));
+    const Clip &own = m_wordClips.at(static_cast<std::size_t>(m_chosenIndex));
+    m_speaker.say(own.isEmpty() ? builtInClip(wordClipKey(m_targetWord)) : own);
 }
 
 QWidget *ExerciseScreen::tabStopWidget(TabStop stop) const
