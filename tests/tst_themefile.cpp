@@ -388,6 +388,47 @@ int saveForever(const QString &path)
     }
 }
 
+// Writes the seed corpus of the fuzzer (tests/fuzz/corpus): small good and
+// bad theme files, thema.json texts, pictures and recordings.
+int writeCorpus(const QString &folder)
+{
+    QDir().mkpath(folder);
+    auto put = [&folder](const QString &name, const QByteArray &bytes) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+    };
+    put("herfst.spelthema", herfst());
+    OwnTheme small;
+    small.name = QStringLiteral("Klein");
+    small.background = QColor(Qt::yellow);
+    small.words.append(OwnWord{QStringLiteral("zon"), makePicture(testImage(24, 16, true)).value(), QPointF(0.1, 0.9),
+                               OwnSound::fromSamples(8000, tone(400))});
+    put("written.spelthema", writeTheme(small).value());
+    put("truncated.spelthema", herfst().chopped(40));
+    QByteArray duplicate = themeZip(herfstJson(), herfstFiles() + QList<Member>{{"plaatjes/blad.pnh", "x"}});
+    renameEntry(duplicate, "plaatjes/blad.pnh", "plaatjes/blad.png");
+    put("duplicate.spelthema", duplicate);
+    QByteArray encrypted = herfst();
+    patchEntry(encrypted, "geluiden/blad.wav", 6, QByteArray("\x01\x00", 2));
+    put("encrypted.spelthema", encrypted);
+    QByteArray lying = herfst();
+    patchEntry(lying, "geluiden/blad.wav", 22, le32(100));
+    put("lying-size.spelthema", lying);
+    put("outside.spelthema", themeZip(herfstJson(), herfstFiles() + QList<Member>{{"../x", "x"}}));
+    put("folders.spelthema", themeZip(herfstJson(), QList<Member>{{"plaatjes/", {}}} + herfstFiles()));
+    put("thema.json", QJsonDocument(herfstJson()).toJson());
+    put("thema-capital.json", QJsonDocument(withFirstWord(herfstJson(), "woord", "Blad")).toJson(QJsonDocument::Compact));
+    QJsonObject minimal{{"formaat", 1}, {"naam", "x"}, {"woorden", QJsonArray{QJsonObject{{"woord", "a"}, {"plaatje", "plaatjes/eikel.jpg"}}}}};
+    put("thema-minimal.json", QJsonDocument(minimal).toJson(QJsonDocument::Compact));
+    put("blad.png", encoded(testImage(20, 14, true), "png"));
+    put("eikel.jpg", encoded(testImage(20, 14), "jpeg", 50));
+    put("exif.jpg", withJpegSegment(encoded(testImage(24, 12), "jpeg", 50), 0xE1, exifBlock(6, "plaats")));
+    put("claims-30000.png", pngClaiming(30000, 30000));
+    put("blad.wav", wavFile(1, 1, 8000, 16, pcm(tone(200)), QByteArray("LIST\x04\0\0\0abcd", 12)));
+    return 0;
+}
+
 }  // namespace
 
 class TestThemeFile : public QObject
@@ -1119,6 +1160,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--save-forever") == 0)
         return saveForever(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], "--write-corpus") == 0)
+        return writeCorpus(QString::fromLocal8Bit(argv[2]));
     TestThemeFile test;
     return QTest::qExec(&test, argc, argv);
 }
