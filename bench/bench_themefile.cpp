@@ -27,6 +27,8 @@
 
 #include <zip.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 
 using namespace tobbelwerk;
@@ -82,7 +84,7 @@ QByteArray photo(int seed)
     for (int y = 0; y < kHeight; ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < kWidth; ++x) {
-            const int n = static_cast<int>(random.bounded(13)) - 6;
+            const int n = static_cast<int>(random.bounded(11)) - 5;
             const QRgb p = line[x];
             line[x] = qRgb(qBound(0, qRed(p) + n, 255), qBound(0, qGreen(p) + n, 255), qBound(0, qBlue(p) + n, 255));
         }
@@ -147,13 +149,17 @@ int import(const QString &path)
     timer.start();
     const ImportResult result = ThemeStore(dir.filePath(QStringLiteral("themas")), {}).importFile(path, nullptr);
     const qint64 ms = timer.elapsed();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+                         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
     if (result.status != ImportStatus::Imported) {
         std::fprintf(stderr, "import failed: %s\n", qPrintable(result.reason));
         return 1;
     }
     const QImage &first = result.theme->words.first().picture.image;
-    std::printf("import_ms %lld\npeak_rss_mib %.1f\nrss_before_mib %.1f\nsaved_mib %.2f\npicture %dx%d\n",
-                static_cast<long long>(ms), statusMiB("VmHWM:"), before,
+    std::printf("import_ms %lld\ncpu_ms %.0f\npeak_rss_mib %.1f\nrss_before_mib %.1f\nsaved_mib %.2f\npicture %dx%d\n",
+                static_cast<long long>(ms), cpuMs, statusMiB("VmHWM:"), before,
                 static_cast<double>(QFile(result.path).size()) / (1024 * 1024), first.width(), first.height());
     return 0;
 }

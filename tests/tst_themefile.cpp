@@ -449,6 +449,8 @@ private slots:
     void writerRefusesBrokenTheme();
 
     void photoIsTurnedScaledAndCleaned();
+    void pictureSizes_data();
+    void pictureSizes();
     void barePicturesAreKept_data();
     void barePicturesAreKept();
     void sounds_data();
@@ -857,6 +859,33 @@ void TestThemeFile::photoIsTurnedScaledAndCleaned()
     // The image is what the stored bytes show.
     QCOMPARE(QImage::fromData(p.data).size(), p.image.size());
     QVERIFY(p.image.text().isEmpty());
+}
+
+void TestThemeFile::pictureSizes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("shown");
+
+    QTest::newRow("PNG, wide") << encoded(testImage(2050, 300), "png") << QSize(1024, 149);
+    QTest::newRow("PNG, tall") << encoded(testImage(300, 1500), "png") << QSize(204, 1024);
+    QTest::newRow("PNG, 1024 as it is") << encoded(testImage(1024, 1024), "png") << QSize(1024, 1024);
+    QTest::newRow("JPEG, 12 megapixels: a quarter") << encoded(testImage(4000, 3000), "jpeg") << QSize(1000, 750);
+    QTest::newRow("JPEG, a half is too large") << encoded(testImage(2100, 1000), "jpeg") << QSize(1024, 487);
+    QTest::newRow("JPEG, 1024 as it is") << encoded(testImage(1024, 300), "jpeg") << QSize(1024, 300);
+    QTest::newRow("JPEG, 16 megapixels: an eighth is too small") << encoded(testImage(4624, 3468), "jpeg") << QSize(1024, 768);
+}
+
+void TestThemeFile::pictureSizes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, shown);
+    const Checked<OwnPicture> picture = readPicture(bytes, {ImageKind::Png, ImageKind::Jpeg});
+    QVERIFY2(picture, qPrintable(picture.reason()));
+    QCOMPARE(picture.value().image.size(), shown);
+    QCOMPARE(QImage::fromData(picture.value().data).size(), shown);
+    // The picture is not squashed: the red top left quarter stays there.
+    const QColor corner = picture.value().image.pixelColor(shown.width() / 8, 0);
+    QVERIFY2(corner.red() > 150 && corner.blue() < 90, qPrintable(corner.name()));
 }
 
 void TestThemeFile::barePicturesAreKept_data()
