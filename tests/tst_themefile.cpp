@@ -456,6 +456,7 @@ private slots:
     void sounds_data();
     void sounds();
 
+    void standardFolders();
     void storeListsUnusableThemes();
     void importAsksBeforeReplacing();
     void fileNames_data();
@@ -978,6 +979,29 @@ void TestThemeFile::sounds()
 }
 
 // --- the themes folders --------------------------------------------------------
+
+void TestThemeFile::standardFolders()
+{
+    QTemporaryDir dir;
+    const auto restore = [](const char *variable) {
+        const bool set = qEnvironmentVariableIsSet(variable);
+        const QByteArray value = qgetenv(variable);
+        return [=] { set ? qputenv(variable, value) : qunsetenv(variable); };
+    };
+    const auto restoreHome = restore("XDG_DATA_HOME");
+    const auto restoreDirs = restore("XDG_DATA_DIRS");
+    const QString name = QCoreApplication::applicationName();
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", (dir.filePath(QStringLiteral("local")) + u':' + dir.filePath(QStringLiteral("usr"))).toLocal8Bit());
+    QCoreApplication::setApplicationName(QStringLiteral("tobbelwerk"));
+    const ThemeStore store = ThemeStore::standard();
+    QCoreApplication::setApplicationName(name);
+    restoreHome();
+    restoreDirs();
+    QCOMPARE(store.userFolder(), dir.filePath(QStringLiteral("home/tobbelwerk/themas")));
+    QCOMPARE(store.schoolFolders(), (QStringList{dir.filePath(QStringLiteral("local/tobbelwerk/themas")),
+                                                 dir.filePath(QStringLiteral("usr/tobbelwerk/themas"))}));
+}
 
 void TestThemeFile::storeListsUnusableThemes()
 {
