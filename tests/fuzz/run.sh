@@ -4,6 +4,8 @@
 # change: new inputs go to a scratch folder). A crash leaves its input in
 # build-fuzz/artifacts/ and fails the run.
 # Usage: tests/fuzz/run.sh [seconds, default 60] [build folder, default build-fuzz]
+# The seeds are made by the theme file test:
+#   build/tests/tst_themefile --write-corpus tests/fuzz/corpus
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
