@@ -30,6 +30,7 @@ expected=(
     "bin/tobbelwerk"
     "share/applications/$app_id.desktop"
     "share/metainfo/$app_id.metainfo.xml"
+    "share/mime/packages/$app_id.xml"
     "share/icons/hicolor/scalable/apps/$app_id.svg"
 )
 for size in "${icon_sizes[@]}"; do
@@ -54,6 +55,23 @@ done
 
 echo "-- desktop-file-validate"
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
+
+echo "-- the theme file type"
+grep -qx 'MimeType=application/x-spelthema;' "$prefix/share/applications/$app_id.desktop" \
+    || fail "the desktop entry does not name application/x-spelthema"
+grep -q '^Exec=tobbelwerk %f$' "$prefix/share/applications/$app_id.desktop" \
+    || fail "the desktop entry's Exec line does not pass the file (%f)"
+if command -v update-mime-database >/dev/null 2>&1; then
+    # Build a MIME database from the installed file alone: it must be read
+    # without complaint and give the type its glob.
+    mime="$work/mime"
+    mkdir -p "$mime/packages"
+    cp "$prefix/share/mime/packages/$app_id.xml" "$mime/packages/"
+    out="$(XDG_DATA_HOME="$work" XDG_DATA_DIRS="$work" update-mime-database "$mime" 2>&1)"
+    [ -z "$out" ] || fail "update-mime-database: $out"
+    grep -q 'application/x-spelthema:\*\.spelthema' "$mime/globs2" || fail "no glob *.spelthema in the MIME database"
+    grep -q 'application/x-spelthema application/zip' "$mime/subclasses" || fail "application/x-spelthema is no kind of application/zip"
+fi
 
 echo "-- appstreamcli validate --no-net"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"

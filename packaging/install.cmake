@@ -4,6 +4,7 @@
 #     bin/tobbelwerk
 #     share/applications/org.example.Tobbelwerk.desktop
 #     share/metainfo/org.example.Tobbelwerk.metainfo.xml
+#     share/mime/packages/org.example.Tobbelwerk.xml   (application/x-spelthema)
 #     share/icons/hicolor/<n>x<n>/apps/org.example.Tobbelwerk.png  (16 ... 256)
 #     share/icons/hicolor/scalable/apps/org.example.Tobbelwerk.svg
 #     share/doc/tobbelwerk/NOTICE
@@ -23,6 +24,11 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/${TOBBELWERK_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/${TOBBELWERK_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The file type of theme files (.spelthema), so that the file manager opens
+# them with the program (the desktop entry's MimeType).
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/${TOBBELWERK_APP_ID}.mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME ${TOBBELWERK_APP_ID}.xml)
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/NOTICE)
     install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tobbelwerk)
 endif()

@@ -388,6 +388,47 @@ int saveForever(const QString &path)
     }
 }
 
+// Writes the seed corpus of the fuzzer (tests/fuzz/corpus): small good and
+// bad theme files, thema.json texts, pictures and recordings.
+int writeCorpus(const QString &folder)
+{
+    QDir().mkpath(folder);
+    auto put = [&folder](const QString &name, const QByteArray &bytes) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+    };
+    put("herfst.spelthema", herfst());
+    OwnTheme small;
+    small.name = QStringLiteral("Klein");
+    small.background = QColor(Qt::yellow);
+    small.words.append(OwnWord{QStringLiteral("zon"), makePicture(testImage(24, 16, true)).value(), QPointF(0.1, 0.9),
+                               OwnSound::fromSamples(8000, tone(400))});
+    put("written.spelthema", writeTheme(small).value());
+    put("truncated.spelthema", herfst().chopped(40));
+    QByteArray duplicate = themeZip(herfstJson(), herfstFiles() + QList<Member>{{"plaatjes/blad.pnh", "x"}});
+    renameEntry(duplicate, "plaatjes/blad.pnh", "plaatjes/blad.png");
+    put("duplicate.spelthema", duplicate);
+    QByteArray encrypted = herfst();
+    patchEntry(encrypted, "geluiden/blad.wav", 6, QByteArray("\x01\x00", 2));
+    put("encrypted.spelthema", encrypted);
+    QByteArray lying = herfst();
+    patchEntry(lying, "geluiden/blad.wav", 22, le32(100));
+    put("lying-size.spelthema", lying);
+    put("outside.spelthema", themeZip(herfstJson(), herfstFiles() + QList<Member>{{"../x", "x"}}));
+    put("folders.spelthema", themeZip(herfstJson(), QList<Member>{{"plaatjes/", {}}} + herfstFiles()));
+    put("thema.json", QJsonDocument(herfstJson()).toJson());
+    put("thema-capital.json", QJsonDocument(withFirstWord(herfstJson(), "woord", "Blad")).toJson(QJsonDocument::Compact));
+    QJsonObject minimal{{"formaat", 1}, {"naam", "x"}, {"woorden", QJsonArray{QJsonObject{{"woord", "a"}, {"plaatje", "plaatjes/eikel.jpg"}}}}};
+    put("thema-minimal.json", QJsonDocument(minimal).toJson(QJsonDocument::Compact));
+    put("blad.png", encoded(testImage(20, 14, true), "png"));
+    put("eikel.jpg", encoded(testImage(20, 14), "jpeg", 50));
+    put("exif.jpg", withJpegSegment(encoded(testImage(24, 12), "jpeg", 50), 0xE1, exifBlock(6, "plaats")));
+    put("claims-30000.png", pngClaiming(30000, 30000));
+    put("blad.wav", wavFile(1, 1, 8000, 16, pcm(tone(200)), QByteArray("LIST\x04\0\0\0abcd", 12)));
+    return 0;
+}
+
 }  // namespace
 
 class TestThemeFile : public QObject
@@ -408,11 +449,14 @@ private slots:
     void writerRefusesBrokenTheme();
 
     void photoIsTurnedScaledAndCleaned();
+    void pictureSizes_data();
+    void pictureSizes();
     void barePicturesAreKept_data();
     void barePicturesAreKept();
     void sounds_data();
     void sounds();
 
+    void standardFolders();
     void storeListsUnusableThemes();
     void importAsksBeforeReplacing();
     void fileNames_data();
@@ -818,6 +862,33 @@ void TestThemeFile::photoIsTurnedScaledAndCleaned()
     QVERIFY(p.image.text().isEmpty());
 }
 
+void TestThemeFile::pictureSizes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("shown");
+
+    QTest::newRow("PNG, wide") << encoded(testImage(2050, 300), "png") << QSize(1024, 149);
+    QTest::newRow("PNG, tall") << encoded(testImage(300, 1500), "png") << QSize(204, 1024);
+    QTest::newRow("PNG, 1024 as it is") << encoded(testImage(1024, 1024), "png") << QSize(1024, 1024);
+    QTest::newRow("JPEG, 12 megapixels: a quarter") << encoded(testImage(4000, 3000), "jpeg") << QSize(1000, 750);
+    QTest::newRow("JPEG, a half is too large") << encoded(testImage(2100, 1000), "jpeg") << QSize(1024, 487);
+    QTest::newRow("JPEG, 1024 as it is") << encoded(testImage(1024, 300), "jpeg") << QSize(1024, 300);
+    QTest::newRow("JPEG, 16 megapixels: an eighth is too small") << encoded(testImage(4624, 3468), "jpeg") << QSize(1024, 768);
+}
+
+void TestThemeFile::pictureSizes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, shown);
+    const Checked<OwnPicture> picture = readPicture(bytes, {ImageKind::Png, ImageKind::Jpeg});
+    QVERIFY2(picture, qPrintable(picture.reason()));
+    QCOMPARE(picture.value().image.size(), shown);
+    QCOMPARE(QImage::fromData(picture.value().data).size(), shown);
+    // The picture is not squashed: the red top left quarter stays there.
+    const QColor corner = picture.value().image.pixelColor(shown.width() / 8, 0);
+    QVERIFY2(corner.red() > 150 && corner.blue() < 90, qPrintable(corner.name()));
+}
+
 void TestThemeFile::barePicturesAreKept_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -908,6 +979,29 @@ void TestThemeFile::sounds()
 }
 
 // --- the themes folders --------------------------------------------------------
+
+void TestThemeFile::standardFolders()
+{
+    QTemporaryDir dir;
+    const auto restore = [](const char *variable) {
+        const bool set = qEnvironmentVariableIsSet(variable);
+        const QByteArray value = qgetenv(variable);
+        return [=] { set ? qputenv(variable, value) : qunsetenv(variable); };
+    };
+    const auto restoreHome = restore("XDG_DATA_HOME");
+    const auto restoreDirs = restore("XDG_DATA_DIRS");
+    const QString name = QCoreApplication::applicationName();
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", (dir.filePath(QStringLiteral("local")) + u':' + dir.filePath(QStringLiteral("usr"))).toLocal8Bit());
+    QCoreApplication::setApplicationName(QStringLiteral("tobbelwerk"));
+    const ThemeStore store = ThemeStore::standard();
+    QCoreApplication::setApplicationName(name);
+    restoreHome();
+    restoreDirs();
+    QCOMPARE(store.userFolder(), dir.filePath(QStringLiteral("home/tobbelwerk/themas")));
+    QCOMPARE(store.schoolFolders(), (QStringList{dir.filePath(QStringLiteral("local/tobbelwerk/themas")),
+                                                 dir.filePath(QStringLiteral("usr/tobbelwerk/themas"))}));
+}
 
 void TestThemeFile::storeListsUnusableThemes()
 {
@@ -1119,6 +1213,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--save-forever") == 0)
         return saveForever(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], "--write-corpus") == 0)
+        return writeCorpus(QString::fromLocal8Bit(argv[2]));
     TestThemeFile test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -19,7 +19,7 @@ TOBBELWERK_PACKAGES=(
     # Theme files: ZIP archives read in memory; the fuzzer of their reader.
     libzip-dev clang-14 libclang-rt-14-dev
     # Installed-file and package checks; the screen-reader and Wayland tests.
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev shared-mime-info
     python3-pyatspi at-spi2-core dbus-daemon dbus-bin weston qt6-wayland
     # Speech: the voice and sox make the clips at build time; the player
     # loads libpulse-simple (headers from libpulse-dev); the sound tests run

@@ -222,6 +222,26 @@ Checked<OwnPicture> encodePicture(const QImage &pixels, PictureFormat format, co
     return picture;
 }
 
+// The size to decode a JPEG at. libjpeg scales by 1/2, 1/4 or 1/8 while it
+// decodes, far faster than decoding in full and scaling after; when such a
+// step lands between 3/4 of the longest side kept and the longest side kept,
+// that size is taken as it is (a 4000 x 3000 photo becomes 1000 x 750).
+QSize jpegDecodeSize(QSize size)
+{
+    const int longSide = qMax(size.width(), size.height());
+    if (longSide <= kMaxPictureSide)
+        return size;
+    for (int step : {2, 4, 8}) {
+        const int stepped = (longSide + step - 1) / step;
+        if (stepped <= kMaxPictureSide) {
+            if (stepped * 4 >= kMaxPictureSide * 3)
+                return QSize((size.width() + step - 1) / step, (size.height() + step - 1) / step);
+            break;
+        }
+    }
+    return fitSize(size);
+}
+
 struct Header {
     ImageKind kind;
     QSize size;
@@ -314,7 +334,7 @@ Checked<OwnPicture> readPicture(const QByteArray &bytes, const QList<ImageKind> 
     if (std::optional<QString> problem = checkHeader(reader, buffer, bytes, allowed, subject, header))
         return Checked<OwnPicture>::refused(*problem);
 
-    const QSize target = fitSize(header.size);
+    const QSize target = header.kind == ImageKind::Jpeg ? jpegDecodeSize(header.size) : fitSize(header.size);
     const bool scaled = target != header.size;
     if (scaled)
         reader.setScaledSize(target);

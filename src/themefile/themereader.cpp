@@ -151,7 +151,9 @@ std::optional<QString> Reading::openArchive()
 std::optional<QString> Reading::listEntries()
 {
     const zip_int64_t count = zip_get_num_entries(m_archive.get(), 0);
-    if (count < 0 || count > kMaxEntries)
+    if (count < 0)
+        return QStringLiteral("Dit spelthema is beschadigd of onvolledig.");
+    if (count > kMaxEntries)
         return QStringLiteral("Dit spelthema heeft %1 onderdelen; hoogstens %2 kan.").arg(count).arg(kMaxEntries);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);

@@ -64,7 +64,7 @@ public:
     QString pathFor(const QString &name) const;
 
     // Asked before an import replaces a different theme of the same name;
-    // true replaces it.
+    // true replaces it. Without a question nothing is replaced (Declined).
     using ReplaceQuestion = std::function<bool(const OwnTheme &incoming, const StoredTheme &existing)>;
     // Checks the file in full, then saves the theme into the user's folder
     // (as this program writes it: pictures re-encoded, nothing else kept).

@@ -1,0 +1,178 @@
+// Importing a theme of phone photos: the time and the peak memory of one
+// import, in a process of its own.
+//
+//   bench_themefile make FILE     writes a theme of 19 photos of 12 megapixels
+//                                 (4000 x 3000 JPEG, EXIF orientation 6)
+//   bench_themefile import FILE   imports it into a fresh themes folder and
+//                                 prints the figures
+//
+// bench/themefile.sh runs both and prints the medians.
+
+#include "themefile/limits.h"
+#include "themefile/themereader.h"
+#include "themefile/themestore.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <zip.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+using namespace tobbelwerk;
+
+namespace {
+
+constexpr int kPhotos = 19;
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+
+// An EXIF block as a phone writes it: orientation 6 (turn a quarter
+// clockwise) and a description with a place.
+QByteArray exifSegment()
+{
+    const QByteArray description("52.0907 N, 5.1214 E");
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    auto put16 = [&tiff](quint16 v) { tiff.append(static_cast<char>(v & 0xFF)).append(static_cast<char>(v >> 8)); };
+    auto put32 = [&](quint32 v) {
+        put16(static_cast<quint16>(v & 0xFFFF));
+        put16(static_cast<quint16>(v >> 16));
+    };
+    put16(2);
+    put16(0x010E); put16(2); put32(static_cast<quint32>(description.size() + 1)); put32(38);
+    put16(0x0112); put16(3); put32(1); put16(6); put16(0);
+    put32(0);
+    tiff.append(description).append('\0');
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1");
+    segment.append(static_cast<char>((body.size() + 2) >> 8)).append(static_cast<char>((body.size() + 2) & 0xFF));
+    return segment + body;
+}
+
+// A photo-like picture: a sky, a meadow, shapes and fine grain, so that a
+// JPEG of it is about as large as the theme file allows (19 must fit in
+// 20 MB).
+QByteArray photo(int seed)
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QLinearGradient sky(0, 0, 0, kHeight);
+    sky.setColorAt(0, QColor::fromHsv((seed * 37) % 360, 90, 240));
+    sky.setColorAt(0.55, QColor(220, 230, 250));
+    sky.setColorAt(0.56, QColor(70, 140, 50));
+    sky.setColorAt(1, QColor(40, 90, 30));
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), sky);
+    QRandomGenerator random(static_cast<quint32>(seed));
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 60; ++i) {
+        painter.setBrush(QColor::fromHsv(random.bounded(360), 150, 200));
+        painter.drawEllipse(QPoint(random.bounded(kWidth), random.bounded(kHeight)), random.bounded(40, 300), random.bounded(40, 300));
+    }
+    painter.end();
+    for (int y = 0; y < kHeight; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < kWidth; ++x) {
+            const int n = static_cast<int>(random.bounded(11)) - 5;
+            const QRgb p = line[x];
+            line[x] = qRgb(qBound(0, qRed(p) + n, 255), qBound(0, qGreen(p) + n, 255), qBound(0, qBlue(p) + n, 255));
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(80);
+    writer.write(image);
+    return jpeg.left(2) + exifSegment() + jpeg.mid(2);
+}
+
+int make(const QString &path)
+{
+    QList<QByteArray> photos;
+    QJsonArray words;
+    for (int i = 0; i < kPhotos; ++i) {
+        photos.append(photo(i));
+        const QString word = QString(3, QChar(u'a' + i));
+        words.append(QJsonObject{{"woord", word}, {"plaatje", QStringLiteral("fotos/%1.jpg").arg(word)}});
+    }
+    const QByteArray json = QJsonDocument(QJsonObject{{"formaat", 1}, {"naam", "Uitstapje"}, {"woorden", words}}).toJson();
+
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    if (!archive)
+        return 1;
+    zip_file_add(archive, "thema.json", zip_source_buffer(archive, json.constData(), static_cast<zip_uint64_t>(json.size()), 0), 0);
+    qint64 largest = 0;
+    for (int i = 0; i < kPhotos; ++i) {
+        const QByteArray name = QStringLiteral("fotos/%1.jpg").arg(QString(3, QChar(u'a' + i))).toUtf8();
+        const zip_int64_t index = zip_file_add(archive, name.constData(),
+                                               zip_source_buffer(archive, photos[i].constData(), static_cast<zip_uint64_t>(photos[i].size()), 0), 0);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        largest = qMax(largest, photos[i].size());
+    }
+    if (zip_close(archive) != 0)
+        return 1;
+    std::printf("made %s: %d photos %dx%d, largest %.2f MB, file %.2f MB\n", qPrintable(path), kPhotos, kWidth, kHeight,
+                static_cast<double>(largest) / (1024 * 1024), static_cast<double>(QFile(path).size()) / (1024 * 1024));
+    return 0;
+}
+
+// Peak and current resident memory of this process, in MiB.
+double statusMiB(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+int import(const QString &path)
+{
+    QTemporaryDir dir;
+    const double before = statusMiB("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    const ImportResult result = ThemeStore(dir.filePath(QStringLiteral("themas")), {}).importFile(path, nullptr);
+    const qint64 ms = timer.elapsed();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+                         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    if (result.status != ImportStatus::Imported) {
+        std::fprintf(stderr, "import failed: %s\n", qPrintable(result.reason));
+        return 1;
+    }
+    const QImage &first = result.theme->words.first().picture.image;
+    std::printf("import_ms %lld\ncpu_ms %.0f\npeak_rss_mib %.1f\nrss_before_mib %.1f\nsaved_mib %.2f\npicture %dx%d\n",
+                static_cast<long long>(ms), cpuMs, statusMiB("VmHWM:"), before,
+                static_cast<double>(QFile(result.path).size()) / (1024 * 1024), first.width(), first.height());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "make") == 0)
+        return make(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], "import") == 0)
+        return import(QString::fromLocal8Bit(argv[2]));
+    std::fprintf(stderr, "usage: bench_themefile make|import FILE\n");
+    return 2;
+}
