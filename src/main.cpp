@@ -1,5 +1,6 @@
 #include "app/mainframe.h"
 #include "platform/fonts.h"
+#include "worksheet/worksheetcommand.h"
 
 #include <QApplication>
 #include <QIconEngine>
@@ -72,6 +73,10 @@ public:
 
 int main(int argc, char *argv[])
 {
+    // "--werkblad" writes a worksheet and ends without opening a window.
+    if (const std::optional<int> exitCode = tobbelwerk::runWorksheetCommand(argc, argv))
+        return *exitCode;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tobbelwerk"));
     // Names the installed desktop entry: on Wayland the window's app id,

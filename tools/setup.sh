@@ -14,6 +14,10 @@ TOBBELWERK_PACKAGES=(
     qt6-base-dev qt6-svg-dev libgl-dev
     fonts-texgyre fonts-liberation2 fonts-wine
     xvfb openbox xdotool imagemagick x11-utils
+    # Reading back written worksheets (text and page renders) in the tests.
+    poppler-utils
+    # Qt's own dialogs (printing, saving a file) in Dutch.
+    qt6-translations-l10n
     libxdamage-dev
     # Installed-file and package checks; the screen-reader and Wayland tests.
     desktop-file-utils appstream dpkg-dev

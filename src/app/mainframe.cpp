@@ -7,6 +7,7 @@
 #include "shell/themechooser.h"
 #include "shell/welcomescreen.h"
 #include "themes/pictures.h"
+#include "worksheetdialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,6 +74,10 @@ void MainFrame::createActions()
     m_aftrek2->setShortcutContext(Qt::WindowShortcut);
     connect(m_aftrek2, &QAction::triggered, this, &MainFrame::aftrek2_Click);
     addAction(m_aftrek2);
+
+    m_worksheet = new QAction(QStringLiteral("&Werkblad…"), this);
+    m_worksheet->setObjectName(QStringLiteral("werkblad"));
+    connect(m_worksheet, &QAction::triggered, this, &MainFrame::openWorksheetDialog);
 }
 
 void MainFrame::createMenus()
@@ -80,6 +85,7 @@ void MainFrame::createMenus()
     m_aftrek = menuBar()->addMenu(QStringLiteral("OPENEN "));
     m_aftrek->setObjectName(QStringLiteral("aftrek"));
     m_aftrek->addAction(m_aftrek2);
+    m_aftrek->addAction(m_worksheet);
     m_windowListSeparator = m_aftrek->addSeparator();
     connect(m_aftrek, &QMenu::aboutToShow, this, &MainFrame::fillWindowList);
 }
@@ -127,10 +133,22 @@ void MainFrame::aftrek2_Click()
     setFrameEnabled(true);
 }
 
+void MainFrame::openWorksheetDialog()
+{
+    if (!isEnabled())
+        return;
+    if (!m_worksheetDialog)
+        m_worksheetDialog = new WorksheetDialog(this);
+    m_worksheetDialog->show();
+    m_worksheetDialog->raise();
+    m_worksheetDialog->activateWindow();
+}
+
 void MainFrame::setFrameEnabled(bool enabled)
 {
     setEnabled(enabled);
     m_aftrek2->setEnabled(enabled);
+    m_worksheet->setEnabled(enabled);
 }
 
 bool MainFrame::isFrameEnabled() const

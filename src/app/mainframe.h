@@ -22,6 +22,7 @@ class WelcomeScreen;
 class ThemeChooser;
 class CreditsScreen;
 class ExerciseScreen;
+class WorksheetDialog;
 
 class MainFrame : public QMainWindow, public Navigator
 {
@@ -38,6 +39,11 @@ public:
 
     QMenu *aftrek() const { return m_aftrek; }
     QAction *aftrek2() const { return m_aftrek2; }
+    QAction *worksheetAction() const { return m_worksheet; }
+
+    // Opens the worksheet dialog, made on first use.
+    void openWorksheetDialog();
+    WorksheetDialog *worksheetDialog() const { return m_worksheetDialog; }
 
     // Navigator
     void setFrameEnabled(bool enabled) override;
@@ -69,7 +75,9 @@ private:
     QWidget *m_client = nullptr;
     QMenu *m_aftrek = nullptr;
     QAction *m_aftrek2 = nullptr;
+    QAction *m_worksheet = nullptr;
     QAction *m_windowListSeparator = nullptr;
+    WorksheetDialog *m_worksheetDialog = nullptr;
 
     WelcomeScreen *m_welcome = nullptr;
     ThemeChooser *m_chooser = nullptr;
