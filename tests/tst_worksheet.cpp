@@ -90,6 +90,36 @@ int countPixels(const QImage &image, const QRect &area, Test test)
     return count;
 }
 
+// The number of separate shapes (4-connected) of matching pixels in an area.
+template <typename Test>
+int countShapes(const QImage &image, const QRect &area, Test test)
+{
+    const QRect inside = area.intersected(image.rect());
+    QList<bool> seen(qsizetype(inside.width()) * inside.height(), false);
+    auto index = [&](QPoint p) { return qsizetype(p.y() - inside.top()) * inside.width() + (p.x() - inside.left()); };
+    int shapes = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (seen[index({x, y})] || !test(QColor(image.pixel(x, y))))
+                continue;
+            ++shapes;
+            QList<QPoint> todo{{x, y}};
+            seen[index({x, y})] = true;
+            while (!todo.isEmpty()) {
+                const QPoint p = todo.takeLast();
+                for (QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint q = p + step;
+                    if (inside.contains(q) && !seen[index(q)] && test(QColor(image.pixel(q)))) {
+                        seen[index(q)] = true;
+                        todo.append(q);
+                    }
+                }
+            }
+        }
+    }
+    return shapes;
+}
+
 bool isWhite(const QColor &c) { return c.red() > 245 && c.green() > 245 && c.blue() > 245; }
 // The star's fill (#ffd43b) and outline (#d42020), with room for smoothing.
 bool isStarYellow(const QColor &c) { return c.red() > 220 && c.green() > 170 && c.blue() < 120; }
@@ -239,17 +269,10 @@ private slots:
                 continue;
             }
             QVERIFY(grey > 200);
-            // Dotted: along a row through the letters, grey and white take turns
-            // many times, where a solid outline would give two runs a stroke.
-            const int y = (band.top() + band.bottom()) / 2;
-            int changes = 0;
-            bool wasGrey = false;
-            for (int x = left; x < right; ++x) {
-                const bool isGrey = !isWhite(QColor(page.pixel(x, y)));
-                changes += isGrey != wasGrey;
-                wasGrey = isGrey;
-            }
-            QVERIFY2(changes > 20, qPrintable(QString::number(changes)));
+            // Dotted: the letters fall apart into many separate dots, where
+            // solid outlines would make a few shapes per letter.
+            const int dots = countShapes(page, band, isTraceGrey);
+            QVERIFY2(dots > 60, qPrintable(QString::number(dots)));
         }
     }
 
