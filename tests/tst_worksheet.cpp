@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
@@ -438,10 +439,14 @@ private slots:
 
         QTemporaryDir dir;
         const QString fromDialog = dir.filePath(QStringLiteral("dialoog.pdf"));
-        dialog->setFileNameChooser([&] { return fromDialog; });
         QVERIFY(dialog->saveButton()->isEnabled());
         QTest::keyClick(dialog, Qt::Key_P, Qt::AltModifier);
-        QTRY_VERIFY(QFile::exists(fromDialog));
+        QFileDialog *files = nullptr;
+        QTRY_VERIFY((files = dialog->findChild<QFileDialog *>()) && files->isVisible());
+        QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
+        files->selectFile(fromDialog);
+        QMetaObject::invokeMethod(files, "accept");
+        QVERIFY(QFile::exists(fromDialog));
 
         const QString fromCommand = dir.filePath(QStringLiteral("opdracht.pdf"));
         QProcess process;

@@ -138,15 +138,15 @@ WorksheetDialog::WorksheetDialog(QWidget *parent) : QDialog(parent)
     connect(m_save, &QPushButton::clicked, this, &WorksheetDialog::saveAsPdf);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_chooseFileName = [this] {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString suggested = QStringLiteral("%1/werkblad-%2.pdf").arg(folder, m_theme->currentData().toString());
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Bewaar het werkblad"), suggested,
-                                            QStringLiteral("PDF-bestanden (*.pdf)"));
-    };
 
     fillWords();
     choicesChanged();
+}
+
+WorksheetDialog::~WorksheetDialog()
+{
+    // An open print dialog uses the printer: it goes first.
+    qDeleteAll(findChildren<QPrintDialog *>(Qt::FindDirectChildrenOnly));
 }
 
 void WorksheetDialog::fillWords()
@@ -208,26 +208,51 @@ void WorksheetDialog::paintPreview(QPrinter *printer)
     paintWorksheet(*printer, content(), options());
 }
 
+// The system's dialogs are opened, not run: no nested event loop, and the
+// program's other windows keep going while the teacher chooses.
 void WorksheetDialog::print()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Werkblad %1").arg(content().title));
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Werkblad afdrukken"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (!paintWorksheet(printer, content(), options()))
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Het werkblad kon niet worden afgedrukt."));
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_printer->setDocName(QStringLiteral("Werkblad %1").arg(content().title));
+    auto *dialog = new QPrintDialog(m_printer.get(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Werkblad afdrukken"));
+    connect(dialog, &QDialog::accepted, this, &WorksheetDialog::printChosen);
+    dialog->open();
+}
+
+void WorksheetDialog::printChosen()
+{
+    if (!paintWorksheet(*m_printer, content(), options()))
+        warn(QStringLiteral("Het werkblad kon niet worden afgedrukt."));
 }
 
 void WorksheetDialog::saveAsPdf()
 {
-    const QString path = m_chooseFileName ? m_chooseFileName() : QString();
-    if (path.isEmpty())
-        return;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested = QStringLiteral("%1/werkblad-%2.pdf").arg(folder, m_theme->currentData().toString());
+    auto *dialog = new QFileDialog(this, QStringLiteral("Bewaar het werkblad"), suggested,
+                                   QStringLiteral("PDF-bestanden (*.pdf)"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    connect(dialog, &QFileDialog::fileSelected, this, &WorksheetDialog::writePdf);
+    dialog->open();
+}
+
+void WorksheetDialog::writePdf(const QString &path)
+{
     QString error;
     if (!writeWorksheetPdf(path, content(), options(), &error))
-        QMessageBox::warning(this, windowTitle(), error);
+        warn(error);
+}
+
+void WorksheetDialog::warn(const QString &message)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 }  // namespace tobbelwerk

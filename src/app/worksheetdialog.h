@@ -8,7 +8,7 @@
 
 #include <QDialog>
 
-#include <functional>
+#include <memory>
 
 class QComboBox;
 class QListWidget;
@@ -24,14 +24,11 @@ class WorksheetDialog : public QDialog
     Q_OBJECT
 public:
     explicit WorksheetDialog(QWidget *parent = nullptr);
+    ~WorksheetDialog() override;
 
     // The worksheet as the dialog's choices make it now.
     WorksheetContent content() const;
     WorksheetOptions options() const;
-
-    // Asks where to save the PDF; an empty answer saves nothing. A file
-    // dialog unless replaced (the tests answer without one).
-    void setFileNameChooser(std::function<QString()> chooser) { m_chooseFileName = std::move(chooser); }
 
     QComboBox *themeBox() const { return m_theme; }
     QListWidget *wordList() const { return m_words; }
@@ -47,7 +44,10 @@ private:
     void choicesChanged();
     void paintPreview(QPrinter *printer);
     void print();
+    void printChosen();
     void saveAsPdf();
+    void writePdf(const QString &path);
+    void warn(const QString &message);
 
     QComboBox *m_theme = nullptr;
     QListWidget *m_words = nullptr;
@@ -57,7 +57,8 @@ private:
     QPrintPreviewWidget *m_preview = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_save = nullptr;
-    std::function<QString()> m_chooseFileName;
+    // Kept between prints, so the printer and its settings stay chosen.
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 }  // namespace tobbelwerk
