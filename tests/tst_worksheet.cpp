@@ -337,8 +337,8 @@ private slots:
         QTest::newRow("stray argument") << QStringList{"--werkblad", "familie", "-o", out, "extra"} << 2
                                         << "Onverwacht argument: extra";
         QTest::newRow("missing folder") << QStringList{"--werkblad", "familie", "-o", "MISSING/werkblad.pdf"} << 1
-                                        << "Kan MISSING/werkblad.pdf niet schrijven";
-        QTest::newRow("folder as file") << QStringList{"--werkblad", "familie", "-o", "DIR"} << 1 << "Kan DIR niet schrijven";
+                                        << "Kan MISSING/werkblad.pdf niet schrijven: de map MISSING bestaat niet.";
+        QTest::newRow("folder as file") << QStringList{"--werkblad", "familie", "-o", "DIR"} << 1 << "Kan DIR niet schrijven: dat is een map.";
     }
 
     // The program itself, without a display: exit code, Dutch message on

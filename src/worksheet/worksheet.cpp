@@ -3,7 +3,9 @@
 #include "exercise/exerciselayout.h"
 #include "platform/fonts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -262,6 +264,18 @@ void paintWritingLines(QPainter &painter, const WordCellGeometry &cell, const QS
     }
 }
 
+// Why a file cannot be written, in Dutch (the system's own reason is in
+// the language of the system).
+QString cannotWrite(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("Kan %1 niet schrijven: dat is een map.").arg(path);
+    if (!info.absoluteDir().exists())
+        return QStringLiteral("Kan %1 niet schrijven: de map %2 bestaat niet.").arg(path, info.absolutePath());
+    return QStringLiteral("Kan %1 niet schrijven: geen toestemming, of de schijf is vol.").arg(path);
+}
+
 }  // namespace
 
 WorksheetContent worksheetContent(const Theme &theme)
@@ -396,7 +410,7 @@ bool writeWorksheetPdf(const QString &path, const WorksheetContent &content, con
         return fail(QStringLiteral("Er zijn geen woorden gekozen."));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Kan %1 niet schrijven: %2").arg(path, file.errorString()));
+        return fail(cannotWrite(path));
     {
         QPdfWriter writer(&file);
         writer.setTitle(QStringLiteral("Werkblad %1").arg(content.title));
@@ -408,7 +422,7 @@ bool writeWorksheetPdf(const QString &path, const WorksheetContent &content, con
         }
     }
     if (!file.commit())
-        return fail(QStringLiteral("Kan %1 niet schrijven: %2").arg(path, file.errorString()));
+        return fail(cannotWrite(path));
     return true;
 }
 
