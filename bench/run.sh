@@ -11,5 +11,5 @@ source "$root/tools/setup.sh"
 tobbelwerk_install_packages
 tobbelwerk_install_art_packages
 cmake -S "$root" -B "$build" -DTOBBELWERK_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target tobbelwerk bare_window bench_exercise xprobe >/dev/null
+cmake --build "$build" -j2 --target tobbelwerk bare_window bench_exercise xprobe bench_worksheet >/dev/null
 exec python3 "$here/harness.py" --build "$build" "$@"

@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/mainframe.h"
 #include "platform/fonts.h"
+#include "worksheet/worksheetcommand.h"
 
 #include <QApplication>
 #include <QIconEngine>
@@ -75,6 +76,9 @@ public:
 
 int main(int argc, char *argv[])
 {
+    // "--werkblad" writes a worksheet and ends without opening a window.
+    if (const std::optional<int> exitCode = tobbelwerk::runWorksheetCommand(argc, argv))
+        return *exitCode;
     // Help is given before Qt starts, so that it needs no display.
     QStringList rawArguments;
     for (int i = 1; i < argc; ++i)

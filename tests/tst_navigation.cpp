@@ -250,7 +250,7 @@ private slots:
                 items << a->text();
         }
         QCOMPARE(items, (QStringList{"&Basis", "&Geluid", "&Eigen thema's", "Thema &maken of wijzigen…",
-                                     "&1 Kies een thema", "&2 Tot ziens"}));
+                                     "&Werkblad…", "&1 Kies een thema", "&2 Tot ziens"}));
     }
 };
 

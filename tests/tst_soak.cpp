@@ -311,6 +311,10 @@ void TestSoak::startWorld()
 {
     m_frame = std::make_unique<MainFrame>();
     m_frame->setEndHandler([this] { m_ended = true; });
+    // The worksheet is the teacher's: its dialog leads to the system's file
+    // and print dialogs, which would save and print whatever random input
+    // makes of them. The soak stays with the children's screens.
+    m_frame->worksheetAction()->setVisible(false);
     m_ended = false;
     m_welcomeLeft = false;
     m_creditsSeen = false;

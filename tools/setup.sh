@@ -15,6 +15,10 @@ TOBBELWERK_PACKAGES=(
     qt6-base-dev qt6-svg-dev libgl-dev
     fonts-texgyre fonts-liberation2 fonts-wine
     xvfb openbox xdotool imagemagick x11-utils
+    # Reading back written worksheets (text and page renders) in the tests.
+    poppler-utils
+    # Qt's own dialogs (printing, saving a file) in Dutch.
+    qt6-translations-l10n
     libxdamage-dev
     # Theme files: ZIP archives read in memory; the fuzzer of their reader.
     libzip-dev clang-14 libclang-rt-14-dev

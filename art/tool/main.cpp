@@ -6,6 +6,10 @@
 //       Draws one drawing at 100 % into <out-dir>/<name>.png at its own
 //       pixel size, and an icon also into <name>-16.png: the program shows
 //       these on displays without scaling instead of drawing the SVG.
+//   tobbelwerk-artc recording <in.svg> <out.qpic>
+//       Records the drawing's painting commands at its own pixel size into a
+//       QPicture file: the worksheet replays it onto paper as vectors
+//       without the program linking the SVG library.
 //   tobbelwerk-artc review <svg-dir> <out-dir>
 //       Writes the contact sheet and one sheet per theme as PNG files.
 //   tobbelwerk-artc preview <svg-dir> <out.png> <name-prefix>...
@@ -21,6 +25,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include <QTextStream>
@@ -150,6 +155,32 @@ int bitmaps(const QString &svgPath, const QString &outDir)
     return 0;
 }
 
+int recording(const QString &svgPath, const QString &outPath)
+{
+    QTextStream err(stderr);
+    QSvgRenderer renderer;
+    if (!renderer.load(svgPath)) {
+        err << svgPath << ": the drawing does not load\n";
+        return 1;
+    }
+    const QSize size = renderer.defaultSize();
+    QPicture recorded;
+    recorded.setBoundingRect(QRect(QPoint(0, 0), size));
+    QPainter painter(&recorded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    // The painter may widen the bounding rectangle to everything it
+    // touched; the picture's own rectangle is what it is placed by.
+    recorded.setBoundingRect(QRect(QPoint(0, 0), size));
+    QSaveFile out(outPath);
+    if (!out.open(QIODevice::WriteOnly) || !recorded.save(&out) || !out.commit()) {
+        err << "cannot write " << outPath << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -162,12 +193,15 @@ int main(int argc, char *argv[])
         return compose(args[2], args[3], args[4]);
     if (args.size() == 4 && args[1] == u"bitmaps")
         return bitmaps(args[2], args[3]);
+    if (args.size() == 4 && args[1] == u"recording")
+        return recording(args[2], args[3]);
     if (args.size() == 4 && args[1] == u"review")
         return artc::writeReviewSheets(args[2], args[3]);
     if (args.size() >= 5 && args[1] == u"preview")
         return artc::writePreview(args[2], args[3], args.mid(4));
     QTextStream(stderr) << "usage: tobbelwerk-artc compose <scene> <out.svg> <icon-set-root>\n"
                            "       tobbelwerk-artc bitmaps <in.svg> <out-dir>\n"
+                           "       tobbelwerk-artc recording <in.svg> <out.qpic>\n"
                            "       tobbelwerk-artc review <svg-dir> <out-dir>\n"
                            "       tobbelwerk-artc preview <svg-dir> <out.png> <name-prefix>...\n";
     return 2;

@@ -11,6 +11,7 @@
 #include "themefile/themestore.h"
 #include "sound/pulsespeaker.h"
 #include "themes/pictures.h"
+#include "worksheetdialog.h"
 
 #include <QAction>
 #include <QtEndian>
@@ -121,6 +122,9 @@ void MainFrame::createActions()
     connect(m_aftrek2, &QAction::triggered, this, &MainFrame::aftrek2_Click);
     addAction(m_aftrek2);
 
+    m_worksheet = new QAction(QStringLiteral("&Werkblad…"), this);
+    m_worksheet->setObjectName(QStringLiteral("werkblad"));
+    connect(m_worksheet, &QAction::triggered, this, &MainFrame::openWorksheetDialog);
     m_geluid = new QAction(QStringLiteral("&Geluid"), this);
     m_geluid->setObjectName(QStringLiteral("geluid"));
     m_geluid->setCheckable(true);
@@ -159,6 +163,7 @@ void MainFrame::createMenus()
         editor.raise();
         editor.activateWindow();
     });
+    m_aftrek->addAction(m_worksheet);
     m_windowListSeparator = m_aftrek->addSeparator();
     connect(m_aftrek, &QMenu::aboutToShow, this, &MainFrame::fillWindowList);
 }
@@ -331,11 +336,23 @@ void MainFrame::aftrek2_Click()
     setFrameEnabled(true);
 }
 
+void MainFrame::openWorksheetDialog()
+{
+    if (!isEnabled())
+        return;
+    if (!m_worksheetDialog)
+        m_worksheetDialog = new WorksheetDialog(this);
+    m_worksheetDialog->show();
+    m_worksheetDialog->raise();
+    m_worksheetDialog->activateWindow();
+}
+
 void MainFrame::setFrameEnabled(bool enabled)
 {
     setEnabled(enabled);
     m_aftrek2->setEnabled(enabled);
     m_makeTheme->setEnabled(enabled);
+    m_worksheet->setEnabled(enabled);
 }
 
 bool MainFrame::isFrameEnabled() const

@@ -30,6 +30,7 @@ class ThemeEditor;
 class ThemeStore;
 struct OwnTheme;
 class Speaker;
+class WorksheetDialog;
 
 class MainFrame : public QMainWindow, public Navigator
 {
@@ -83,6 +84,11 @@ public:
     void setThemeStore(std::unique_ptr<ThemeStore> store);
     QAction *geluid() const { return m_geluid; }
     Speaker &speaker() const { return *m_speaker; }
+    QAction *worksheetAction() const { return m_worksheet; }
+
+    // Opens the worksheet dialog, made on first use.
+    void openWorksheetDialog();
+    WorksheetDialog *worksheetDialog() const { return m_worksheetDialog; }
 
     // Navigator
     void setFrameEnabled(bool enabled) override;
@@ -123,6 +129,9 @@ private:
     QAction *m_makeTheme = nullptr;
     ThemeEditor *m_editor = nullptr;
     std::unique_ptr<ThemeStore> m_store;
+    QAction *m_worksheet = nullptr;
+    QAction *m_windowListSeparator = nullptr;
+    WorksheetDialog *m_worksheetDialog = nullptr;
 
     WelcomeScreen *m_welcome = nullptr;
     ThemeChooser *m_chooser = nullptr;
