@@ -404,7 +404,7 @@ private slots:
     {
         MainFrame frame;
         const QList<QAction *> items = frame.aftrek()->actions();
-        QCOMPARE(items.value(1), frame.worksheetAction());
+        QVERIFY(items.contains(frame.worksheetAction()));
         QCOMPARE(frame.worksheetAction()->text(), QStringLiteral("&Werkblad…"));
         frame.worksheetAction()->trigger();
         WorksheetDialog *dialog = frame.worksheetDialog();

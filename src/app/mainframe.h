@@ -130,7 +130,6 @@ private:
     ThemeEditor *m_editor = nullptr;
     std::unique_ptr<ThemeStore> m_store;
     QAction *m_worksheet = nullptr;
-    QAction *m_windowListSeparator = nullptr;
     WorksheetDialog *m_worksheetDialog = nullptr;
 
     WelcomeScreen *m_welcome = nullptr;
