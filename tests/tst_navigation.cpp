@@ -223,7 +223,7 @@ private slots:
             if (!a->isSeparator())
                 items << a->text();
         }
-        QCOMPARE(items, (QStringList{"&Basis", "&1 Kies een thema", "&2 Tot ziens"}));
+        QCOMPARE(items, (QStringList{"&Basis", "&Geluid", "&1 Kies een thema", "&2 Tot ziens"}));
     }
 };
 
