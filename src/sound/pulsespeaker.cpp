@@ -52,7 +52,10 @@ void reportSilence(const char *reason)
 }
 
 constexpr int kPieceMilliseconds = 10;   // a newer clip cuts in within this
-constexpr int kBufferMilliseconds = 100;  // what the server holds ahead
+// What the server holds ahead: enough to ride out a busy machine that
+// keeps this thread waiting, while a newer clip still cuts in at once (the
+// server throws the rest away).
+constexpr int kBufferMilliseconds = 150;
 
 }  // namespace
 

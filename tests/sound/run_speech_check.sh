@@ -7,6 +7,7 @@ set -euo pipefail
 check="${1:?usage: run_speech_check.sh SPEECH_CHECK}"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
+rm -f "$PWD/speech_check_recording.raw" "$PWD/speech_check_expected.txt"
 trap 'rm -rf "$work"' EXIT
 status=0
 bash "$here/with_pulse.sh" --record "$work/recording.raw" -- "$check" play "$work/expected.txt" || status=$?
