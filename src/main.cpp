@@ -4,6 +4,7 @@
 #include "worksheet/worksheetcommand.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QIconEngine>
 #include <QPainter>
 #include <QProxyStyle>
@@ -109,5 +110,11 @@ int main(int argc, char *argv[])
     if (options.silent)
         frame.startSilent();
     frame.start();
+    if (!options.themeFile.isEmpty()) {
+        // Once the welcome screen is up: a refused file leaves the program
+        // where it was.
+        const QString file = options.themeFile;
+        QTimer::singleShot(0, &frame, [&frame, file] { frame.openThemeFile(file); });
+    }
     return QApplication::exec();
 }

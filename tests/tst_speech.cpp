@@ -405,6 +405,8 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"--luid"} << false << false << true;
         QTest::newRow("single dash stil") << QStringList{"-stil"} << false << false << true;
         QTest::newRow("unknown after stil") << QStringList{"--stil", "x"} << true << false << true;
+        QTest::newRow("theme file") << QStringList{"--stil", "/tmp/Herfst.SPELTHEMA"} << true << false << false;
+        QTest::newRow("two theme files") << QStringList{"a.spelthema", "b.spelthema"} << false << false << true;
     }
     void commandLine()
     {

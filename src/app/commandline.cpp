@@ -10,6 +10,11 @@ CommandLineOptions parseCommandLine(const QStringList &arguments)
             options.silent = true;
         } else if (argument == u"--help" || argument == u"-h") {
             options.showHelp = true;
+        } else if (!argument.startsWith(u'-') && argument.endsWith(QStringLiteral(".spelthema"), Qt::CaseInsensitive)) {
+            if (options.themeFile.isEmpty())
+                options.themeFile = argument;
+            else if (options.error.isEmpty())
+                options.error = QStringLiteral("Open één themabestand tegelijk; ook gegeven: %1").arg(argument);
         } else if (options.error.isEmpty()) {
             options.error = QStringLiteral("Onbekende optie: %1").arg(argument);
         }
@@ -20,12 +25,25 @@ CommandLineOptions parseCommandLine(const QStringList &arguments)
 QString commandLineHelp()
 {
     return QStringLiteral(
-        "Gebruik: tobbelwerk [opties]\n"
+        "Gebruik: tobbelwerk [opties] [THEMA.spelthema]\n"
+        "       tobbelwerk --werkblad THEMA -o BESTAND.pdf [--per-blad 1|2|4|6]\n"
+        "                  [--overtrekken|--naschrijven] [--woorden woord1,woord2,...]\n"
         "\n"
         "Opties:\n"
         "  --stil      Start zonder geluid (alleen deze keer; het menu\n"
         "              OPENEN > Geluid zet het weer aan).\n"
-        "  -h, --help  Toon deze hulp en stop.\n");
+        "  -h, --help  Toon deze hulp en stop.\n"
+        "\n"
+        "Een THEMA.spelthema-bestand (een thema van een collega) wordt\n"
+        "toegevoegd aan de eigen thema's en meteen geopend.\n"
+        "\n"
+        "--werkblad THEMA  Bewaar een werkblad als PDF zonder venster te openen.\n"
+        "                  THEMA is familie, vakantie, lente, pasen of tuin.\n"
+        "  -o BESTAND.pdf  Waar het werkblad komt.\n"
+        "  --per-blad N    1, 2, 4 of 6 woorden per blad (standaard 4).\n"
+        "  --overtrekken   Het woord in stippelletters om over te trekken (standaard).\n"
+        "  --naschrijven   Lege schrijflijnen.\n"
+        "  --woorden ...   Alleen deze woorden, met komma's ertussen.\n");
 }
 
 }  // namespace tobbelwerk

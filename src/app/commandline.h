@@ -10,6 +10,7 @@ namespace tobbelwerk {
 struct CommandLineOptions {
     bool silent = false;  // --stil: no speech for this run (the menu may turn it on)
     bool showHelp = false;
+    QString themeFile;    // a .spelthema file to add and open (from the file manager)
     QString error;        // what was wrong, in Dutch; empty when all was understood
 };
 
