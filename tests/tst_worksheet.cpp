@@ -15,6 +15,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
+#include "themefile/picture.h"
+#include "themefile/themewriter.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -396,6 +398,43 @@ private slots:
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), QByteArray("vorige week"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"werkblad.pdf"});
+    }
+
+    // A teacher's theme, named by its file or by its name in her themes
+    // folder, makes a worksheet of her words and pictures.
+    void ownTheme()
+    {
+        QTemporaryDir dir;
+        OwnTheme theme;
+        theme.name = QStringLiteral("Herfst");
+        for (const char *text : {"blad", "eikel", "kastanje"}) {
+            QImage image(300, 200, QImage::Format_RGB32);
+            image.fill(QColor(30, 140, 60));
+            OwnWord word;
+            word.word = QString::fromLatin1(text);
+            word.picture = makePicture(image).value();
+            theme.words.append(word);
+        }
+        const QString themes = dir.filePath(QStringLiteral("data/tobbelwerk/themas"));
+        QVERIFY(QDir().mkpath(themes));
+        QVERIFY(!saveTheme(theme, themes + QStringLiteral("/herfst.spelthema")));
+        for (const QString &name : {themes + QStringLiteral("/herfst.spelthema"), QStringLiteral("herfst")}) {
+            const QString out = dir.filePath(QStringLiteral("herfst.pdf"));
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+            process.setProcessEnvironment(environment);
+            process.start(tobbelwerkBinary(), {QStringLiteral("--werkblad"), name, QStringLiteral("-o"), out,
+                                               QStringLiteral("--per-blad"), QStringLiteral("2")});
+            QVERIFY(process.waitForFinished(60000));
+            QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+            QCOMPARE(pageCount(out), 2);
+            const QString text = pdfText(out);
+            for (const QString &word : {QStringLiteral("Herfst"), QStringLiteral("blad"), QStringLiteral("eikel"),
+                                        QStringLiteral("kastanje")})
+                QVERIFY2(text.contains(word), qPrintable(word));
+            QVERIFY(QFile::remove(out));
+        }
     }
 
     // The frame's menu opens the dialog; chosen with the keyboard, the

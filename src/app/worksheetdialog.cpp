@@ -1,5 +1,9 @@
 #include "worksheetdialog.h"
 
+#include "themefile/themestore.h"
+
+#include <QFileInfo>
+
 #include "worksheet/worksheetcommand.h"
 
 #include <QButtonGroup>
@@ -59,6 +63,11 @@ WorksheetDialog::WorksheetDialog(QWidget *parent) : QDialog(parent)
     m_theme->setObjectName(QStringLiteral("theme"));
     for (const ThemeChoice &choice : kThemeChoices)
         m_theme->addItem(QString::fromUtf8(choice.label), QString::fromLatin1(choice.name));
+    // The teacher's own themes and the school's, by their files.
+    for (const StoredTheme &stored : ThemeStore::standard().list()) {
+        if (stored.usable())
+            m_theme->addItem(stored.name, stored.path);
+    }
 
     m_words = new QListWidget;
     m_words->setObjectName(QStringLiteral("words"));
@@ -231,7 +240,9 @@ void WorksheetDialog::printChosen()
 void WorksheetDialog::saveAsPdf()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested = QStringLiteral("%1/werkblad-%2.pdf").arg(folder, m_theme->currentData().toString());
+    // A built-in theme is named by its short name, an own theme by its file.
+    const QString theme = QFileInfo(m_theme->currentData().toString()).completeBaseName();
+    const QString suggested = QStringLiteral("%1/werkblad-%2.pdf").arg(folder, theme);
     auto *dialog = new QFileDialog(this, QStringLiteral("Bewaar het werkblad"), suggested,
                                    QStringLiteral("PDF-bestanden (*.pdf)"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,6 +1,7 @@
 #include "worksheet.h"
 
 #include "exercise/exerciselayout.h"
+#include "exercise/ownthemelayout.h"
 #include "platform/fonts.h"
 
 #include <QDir>
@@ -293,6 +294,25 @@ WorksheetContent worksheetContent(const Theme &theme)
         word.text = QString::fromLatin1(entry.word.data(), qsizetype(entry.word.size()));
         word.picture = shown.pictureId;
         word.star = QRectF(qreal(pin.starLeft - p.left) / p.width, qreal(pin.starTop - p.top) / p.height,
+                           qreal(kStarWidth) / p.width, qreal(kStarHeight) / p.height);
+        content.words.append(word);
+    }
+    return content;
+}
+
+WorksheetContent worksheetContent(const OwnTheme &theme)
+{
+    // The star as large, relative to the picture, as on the screen.
+    const OwnThemeScreenData shown(theme);
+    WorksheetContent content;
+    content.title = theme.name;
+    for (int i = 0; i < shown.theme().wordCount; ++i) {
+        const PictureSlot &slot = shown.layout().pictureSlots[std::size_t(i)];
+        const TwipsRect &p = slot.picture;
+        WorksheetWord word;
+        word.text = theme.words[i].word;
+        word.picture = theme.words[i].picture.image;
+        word.star = QRectF(qreal(slot.starLeft - p.left) / p.width, qreal(slot.starTop - p.top) / p.height,
                            qreal(kStarWidth) / p.width, qreal(kStarHeight) / p.height);
         content.words.append(word);
     }

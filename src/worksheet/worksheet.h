@@ -21,6 +21,8 @@ class QPagedPaintDevice;
 
 namespace tobbelwerk {
 
+struct OwnTheme;
+
 struct WorksheetWord {
     QString text;
     // A built-in picture is replayed from its recorded vector drawing, so it
@@ -51,6 +53,10 @@ struct WorksheetOptions {
 // The built-in theme as worksheet content: all nineteen words in the order
 // of the word buttons, each with the picture and star its screen shows.
 WorksheetContent worksheetContent(const Theme &theme);
+
+// A teacher's theme as worksheet content: its words in her order, each with
+// her picture and the star where the exercise screen puts it.
+WorksheetContent worksheetContent(const OwnTheme &theme);
 
 // The content with only the given words (kept in the theme's order).
 WorksheetContent selectWords(const WorksheetContent &content, const QStringList &words);

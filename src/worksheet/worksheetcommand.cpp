@@ -1,6 +1,9 @@
 #include "worksheetcommand.h"
 
+#include "themefile/themestore.h"
+
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -49,8 +52,25 @@ std::optional<WorksheetContent> findWorksheetTheme(const QString &name)
         if (name == QLatin1String(themeName))
             return worksheetContent(theme(id));
     }
-    // Own themes, by name or file, are found here once they exist.
-    return std::nullopt;
+    // A teacher's theme: a theme file, or a theme of hers or of the school by
+    // name (capitals do not matter).
+    QString path;
+    if (name.endsWith(QStringLiteral(".spelthema"), Qt::CaseInsensitive) && QFileInfo(name).isFile()) {
+        path = name;
+    } else {
+        for (const StoredTheme &stored : ThemeStore::standard().list()) {
+            if (stored.usable() && stored.name.compare(name, Qt::CaseInsensitive) == 0) {
+                path = stored.path;
+                break;
+            }
+        }
+    }
+    if (path.isEmpty())
+        return std::nullopt;
+    const Checked<OwnTheme> own = ThemeStore::load(path);
+    if (!own)
+        return std::nullopt;
+    return worksheetContent(own.value());
 }
 
 WorksheetRequest parseWorksheetArguments(const QStringList &arguments)
@@ -138,6 +158,7 @@ std::optional<int> runWorksheetCommand(int &argc, char **argv)
     // No window is opened, so no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("tobbelwerk"));
     QTextStream err(stderr);
     const WorksheetRequest request = parseWorksheetArguments(QGuiApplication::arguments());
     if (!request.error.isEmpty()) {
