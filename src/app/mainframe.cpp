@@ -3,6 +3,7 @@
 #include "exercise/exerciselayout.h"
 #include "exercise/exercisescreen.h"
 #include "platform/twips.h"
+#include "platform/windowmanager.h"
 #include "shell/creditsscreen.h"
 #include "shell/themechooser.h"
 #include "shell/welcomescreen.h"
@@ -108,6 +109,12 @@ void MainFrame::fillWindowList()
 
 void MainFrame::start()
 {
+    // Without a window manager (a bare X session, a kiosk login) nobody
+    // maximizes the frame: it covers the screen's free area itself then.
+    if (!windowManagerMaximizes()) {
+        if (const QScreen *display = screen())
+            setGeometry(display->availableGeometry());
+    }
     showMaximized();
     MDIForm_Load();
 }
