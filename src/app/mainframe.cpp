@@ -109,6 +109,10 @@ void MainFrame::fillWindowList()
 
 void MainFrame::start()
 {
+    // The load handler runs before the frame is shown, so the welcome screen
+    // is laid out inside it already: the first picture that reaches the
+    // screen is the finished welcome screen, never the empty frame.
+    MDIForm_Load();
     // Without a window manager (a bare X session, a kiosk login) nobody
     // maximizes the frame: it covers the screen's free area itself then.
     if (!windowManagerMaximizes()) {
@@ -116,7 +120,6 @@ void MainFrame::start()
             setGeometry(display->availableGeometry());
     }
     showMaximized();
-    MDIForm_Load();
 }
 
 void MainFrame::MDIForm_Load()
