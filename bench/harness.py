@@ -140,12 +140,20 @@ class Bench:
 
     def launch(self, program):
         self.program_log = os.path.join(self.env["XDG_RUNTIME_DIR"], os.path.basename(program) + ".log")
-        out = subprocess.run([self.probe, "launch", "-s", "1000", "-t", "30000", "-l", self.program_log, "--",
-                              program], env=self.env, capture_output=True, text=True).stdout
-        fields = dict(re.findall(r"(\w+)=([-\d.]+|\w+)", out))
-        if "error" in fields or "last" not in fields:
-            raise RuntimeError(f"{program} did not draw a window: {out!r}")
-        return {k: (float(v) if re.fullmatch(r"-?[\d.]+", v) else v) for k, v in fields.items()}
+        for attempt in range(3):
+            out = subprocess.run([self.probe, "launch", "-s", "1000", "-t", "30000", "-l", self.program_log, "--",
+                                  program], env=self.env, capture_output=True, text=True).stdout
+            fields = dict(re.findall(r"(\w+)=([-\d.]+|\w+)", out))
+            if "error" in fields or "last" not in fields:
+                raise RuntimeError(f"{program} did not draw a window: {out!r}")
+            r = {k: (float(v) if re.fullmatch(r"-?[\d.]+", v) else v) for k, v in fields.items()}
+            if r["last"] >= 0:
+                return r
+            # The probe saw the window but no drawing in it (it happens
+            # rarely on a loaded machine): not a sample; start again.
+            self.say(f"{os.path.basename(program)}: no frame seen ({out.strip()}); starting it again")
+            self.end(int(r["pid"]))
+        raise RuntimeError(f"{program} drew nothing in three starts")
 
     def act(self, command, settle=300, rect=None, pid=None, timeout=10000):
         args = [self.probe, "act", "-s", str(settle), "-t", str(timeout)]
