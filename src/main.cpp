@@ -72,6 +72,7 @@ public:
 
 int main(int argc, char *argv[])
 {
+    tobbelwerk::readFontConfigurationAhead();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tobbelwerk"));
     // Names the installed desktop entry: on Wayland the window's app id,

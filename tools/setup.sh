@@ -14,7 +14,7 @@ TOBBELWERK_PACKAGES=(
     qt6-base-dev qt6-svg-dev libgl-dev
     fonts-texgyre fonts-liberation2 fonts-wine
     xvfb openbox xdotool imagemagick x11-utils
-    libxdamage-dev libxcb1-dev
+    libxdamage-dev libxcb1-dev libfontconfig-dev
     # Installed-file and package checks; the screen-reader and Wayland tests.
     desktop-file-utils appstream dpkg-dev
     python3-pyatspi at-spi2-core dbus-daemon dbus-bin weston qt6-wayland
