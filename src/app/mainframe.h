@@ -30,7 +30,8 @@ public:
     MainFrame();
     ~MainFrame() override;
 
-    // Opens the frame maximized and runs its load handler.
+    // Runs the load handler, then opens the frame maximized (covering the
+    // screen by itself where no window manager would maximize it).
     void start();
 
     void MDIForm_Load();
