@@ -2,8 +2,11 @@
 """Runs every benchmark of Tobbelwerk and prints the table (see README.md).
 
 Outside the program, on a private Xvfb with openbox:
-  start-up   exec -> first complete frame, bare window and tobbelwerk
-             alternating, timed by xprobe from X Damage events
+  start-up   exec -> first complete frame, bare window (as large as the
+             frame, with a menu bar) and tobbelwerk alternating, timed by
+             xprobe from X Damage events; and how many different pictures
+             the window showed up to the complete one (1: no half-drawn
+             frame reached the screen)
   memory     VmRSS right after start, and after all five exercise screens
              have been opened once (tobbelwerk)
   idle       CPU time and wake-ups (context switches, all threads) over 5 s
@@ -67,9 +70,13 @@ CMD_EXIT = (10320, 6240, 1215, 735)
 CLIENT_COLOUR = bytes((234, 226, 138))
 
 
+START_RATIO = 1.2  # target: Tobbelwerk's start-up against the bare window's
+
+
 class Bench:
-    def __init__(self, build, runs, log):
+    def __init__(self, build, runs, log, window_manager=True):
         self.build = build
+        self.window_manager = window_manager
         self.runs = runs
         self.log = log
         self.probe = os.path.join(build, "bench", "xprobe")
@@ -104,6 +111,9 @@ class Bench:
         self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
         for key in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "WAYLAND_DISPLAY"):
             self.env.pop(key, None)
+        if not self.window_manager:
+            self.say(f"display {self.display} without a window manager")
+            return
         self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:  # set-up only, not a measurement
@@ -130,12 +140,20 @@ class Bench:
 
     def launch(self, program):
         self.program_log = os.path.join(self.env["XDG_RUNTIME_DIR"], os.path.basename(program) + ".log")
-        out = subprocess.run([self.probe, "launch", "-s", "1000", "-t", "30000", "-l", self.program_log, "--",
-                              program], env=self.env, capture_output=True, text=True).stdout
-        fields = dict(re.findall(r"(\w+)=([-\d.]+|\w+)", out))
-        if "error" in fields or "last" not in fields:
-            raise RuntimeError(f"{program} did not draw a window: {out!r}")
-        return {k: (float(v) if re.fullmatch(r"-?[\d.]+", v) else v) for k, v in fields.items()}
+        for attempt in range(3):
+            out = subprocess.run([self.probe, "launch", "-s", "1000", "-t", "30000", "-l", self.program_log, "--",
+                                  program], env=self.env, capture_output=True, text=True).stdout
+            fields = dict(re.findall(r"(\w+)=([-\d.]+|\w+)", out))
+            if "error" in fields or "last" not in fields:
+                raise RuntimeError(f"{program} did not draw a window: {out!r}")
+            r = {k: (float(v) if re.fullmatch(r"-?[\d.]+", v) else v) for k, v in fields.items()}
+            if r["last"] >= 0:
+                return r
+            # The probe saw the window but no drawing in it (it happens
+            # rarely on a loaded machine): not a sample; start again.
+            self.say(f"{os.path.basename(program)}: no frame seen ({out.strip()}); starting it again")
+            self.end(int(r["pid"]))
+        raise RuntimeError(f"{program} drew nothing in three starts")
 
     def act(self, command, settle=300, rect=None, pid=None, timeout=10000):
         args = [self.probe, "act", "-s", str(settle), "-t", str(timeout)]
@@ -221,6 +239,7 @@ class Bench:
         pid = int(r["pid"])
         self.record("start_app", r["last"])
         self.record("repaints_app", r["later"])
+        self.record("shown_app", r["shown"])
         self.record("frames_app", r["frames"])
         self.record("rss_app_start", self.rss_kib(pid))
         cx, cy = self.client_area_origin(int(r["x"]), int(r["y"]))
@@ -321,6 +340,7 @@ class Bench:
                     r = self.launch(self.app)
                     self.record("start_app", r["last"])
                     self.record("repaints_app", r["later"])
+                    self.record("shown_app", r["shown"])
                     self.end(int(r["pid"]))
                 self.say(f"start-up run {run + 1}/{self.runs}")
         finally:
@@ -361,7 +381,9 @@ def table(res, runs):
 
     sb, sa = med("start_bare"), med("start_app")
     row("Start-up: exec → first complete frame", fmt(res["start_bare"], "ms"), fmt(res["start_app"], "ms"),
-        f"{sa / sb:.2f}", "≤ 1.30 × bare", sa / sb <= 1.3)
+        f"{sa / sb:.2f}", f"≤ {START_RATIO:.2f} × bare", sa / sb <= START_RATIO)
+    row("Start-up: pictures shown up to the complete frame", "", fmt(res["shown_app"], "", 0), "",
+        "1", max(res["shown_app"]) == 1)
     row("Start-up: repaints after the first complete frame", "", fmt(res["repaints_app"], "", 0), "",
         "0", max(res["repaints_app"]) == 0)
     rb = med("rss_bare") / 1024
@@ -404,20 +426,27 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--skip-outside", action="store_true", help="only the in-process benchmarks")
     parser.add_argument("--only", choices=["startup"], help="only the start-up figures")
+    parser.add_argument("--no-window-manager", action="store_true",
+                        help="start-up figures on an X server without a window manager (with --only startup)")
     args = parser.parse_args()
     if args.runs < 5:
         parser.error("at least 5 runs")
-    bench = Bench(os.path.abspath(args.build), args.runs, sys.stderr)
+    if args.no_window_manager and args.only != "startup":
+        parser.error("--no-window-manager needs --only startup")
+    bench = Bench(os.path.abspath(args.build), args.runs, sys.stderr, window_manager=not args.no_window_manager)
     if args.only == "startup":
         bench.startup_only()
         res = bench.results
         sb, sa = statistics.median(res["start_bare"]), statistics.median(res["start_app"])
-        print(f"Start-up, {datetime.date.today().isoformat()}, {args.runs} runs, load average "
-              f"{os.getloadavg()[0]:.2f}")
+        wm = "no window manager" if args.no_window_manager else "openbox"
+        print(f"Start-up, {datetime.date.today().isoformat()}, {wm}, {args.runs} runs, load average "
+              f"{' '.join(f'{v:.2f}' for v in os.getloadavg())}")
         print(f"exec → first complete frame: bare {fmt(res['start_bare'], 'ms')}, "
-              f"tobbelwerk {fmt(res['start_app'], 'ms')}, ratio {sa / sb:.2f} (target ≤ 1.30)")
+              f"tobbelwerk {fmt(res['start_app'], 'ms')}, ratio {sa / sb:.2f} (target ≤ {START_RATIO:.2f})")
+        print(f"pictures shown up to the complete frame: {fmt(res['shown_app'], '', 0)} (target 1)")
         print(f"repaints after the first complete frame: {fmt(res['repaints_app'], '', 0)} (target 0)")
-        return 0 if sa / sb <= 1.3 and max(res["repaints_app"]) == 0 else 1
+        return 0 if (sa / sb <= START_RATIO and max(res["shown_app"]) == 1
+                     and max(res["repaints_app"]) == 0) else 1
     if args.skip_outside:
         bench.in_process()
         for k, v in sorted(bench.results.items()):

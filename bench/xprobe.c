@@ -12,7 +12,9 @@
  *         pid, map (window mapped), first (first damage), full (end of the
  *         first frame after which the whole window has been drawn), last
  *         (end of the last frame: the complete frame), frames (bursts in
- *         all), later (bursts after "full": repaints), x, y, w, h (where
+ *         all), shown (frames that changed what the window shows: 1 when
+ *         the first picture on the screen is already the complete one),
+ *         later (bursts after "full": repaints), x, y, w, h (where
  *         the window's client area lies on the display).
  *       The program is left running.
  *
@@ -266,7 +268,7 @@ static int launch(int argc, char **argv)
     struct coverage cov = {NULL, 0, 0, 0};
     struct snapshot shot = {NULL, 0, 0};
     double t_map = -1, t_first = -1, t_full = -1, t_last = -1, burst_end = -1;
-    int frames = 0, later = 0, burst_open = 0;
+    int frames = 0, later = 0, shown = 0, burst_open = 0;
 
     for (;;) {
         double wait = timeout - (now_ms() - t0);
@@ -281,6 +283,7 @@ static int launch(int argc, char **argv)
             burst_open = 0;
             ++frames;
             if (snapshot_changed(&shot, &wr)) {
+                ++shown;
                 if (t_full >= 0)
                     ++later;
                 t_last = burst_end;
@@ -331,8 +334,8 @@ static int launch(int argc, char **argv)
     if (waitpid(pid, &status, WNOHANG) == pid)
         printf("pid=%d error=exited\n", (int)pid);
     else
-        printf("pid=%d map=%.2f first=%.2f full=%.2f last=%.2f frames=%d later=%d x=%d y=%d w=%d h=%d\n", (int)pid,
-               t_map, t_first, t_full, t_last, frames, later, wr.x, wr.y, wr.w, wr.h);
+        printf("pid=%d map=%.2f first=%.2f full=%.2f last=%.2f frames=%d shown=%d later=%d x=%d y=%d w=%d h=%d\n",
+               (int)pid, t_map, t_first, t_full, t_last, frames, shown, later, wr.x, wr.y, wr.w, wr.h);
     fflush(stdout);
     return win ? 0 : 1;
 }

@@ -89,6 +89,9 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // The font configuration is read on a thread of its own while the
+    // window system starts.
+    tobbelwerk::readFontConfigurationAhead();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tobbelwerk"));
     // Qt has taken out its own options (-platform and the like) by now.

@@ -78,6 +78,34 @@ private slots:
         QVERIFY(!f.screen("frminfo"));
     }
 
+    // The frame goes to the screen with the welcome screen already made and
+    // placed inside it, so its first picture is never the empty frame.
+    void welcomeScreenReadyWhenFrameShows()
+    {
+        struct OnShow : QObject {
+            MainFrame *frame = nullptr;
+            bool shown = false;
+            QRect welcome;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (watched == frame && event->type() == QEvent::Show && !shown) {
+                    shown = true;
+                    if (Screen *s = frame->existingScreen(QStringLiteral("frmmecenaat1")); s && !s->isHidden())
+                        welcome = s->geometry();
+                }
+                return false;
+            }
+        } probe;
+        auto frame = std::make_unique<MainFrame>();
+        probe.frame = frame.get();
+        frame->installEventFilter(&probe);
+        frame->start();
+        QVERIFY(probe.shown);
+        QVERIFY2(probe.welcome.isValid(), "the welcome screen was not shown before the frame");
+        QCOMPARE(probe.welcome, frame->existingScreen(QStringLiteral("frmmecenaat1"))->geometry());
+        frame->removeEventFilter(&probe);
+    }
+
     // The start button, the menu item and Ctrl+S all lead from the welcome
     // screen to the chooser; the welcome screen never comes back.
     void welcomeToChooser_data()

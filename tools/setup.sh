@@ -19,7 +19,7 @@ TOBBELWERK_PACKAGES=(
     poppler-utils
     # Qt's own dialogs (printing, saving a file) in Dutch.
     qt6-translations-l10n
-    libxdamage-dev
+    libxdamage-dev libxcb1-dev libfontconfig-dev
     # Theme files: ZIP archives read in memory; the fuzzer of their reader.
     libzip-dev clang-14 libclang-rt-14-dev
     # Installed-file and package checks; the screen-reader and Wayland tests.

@@ -5,6 +5,7 @@
 #include "exercise/ownthemelayout.h"
 #include "editor/themeeditor.h"
 #include "platform/twips.h"
+#include "platform/windowmanager.h"
 #include "shell/creditsscreen.h"
 #include "shell/themechooser.h"
 #include "shell/welcomescreen.h"
@@ -317,8 +318,17 @@ void MainFrame::openOwnTheme(const OwnTheme &theme)
 
 void MainFrame::start()
 {
-    showMaximized();
+    // The load handler runs before the frame is shown, so the welcome screen
+    // is laid out inside it already: the first picture that reaches the
+    // screen is the finished welcome screen, never the empty frame.
     MDIForm_Load();
+    // Without a window manager (a bare X session, a kiosk login) nobody
+    // maximizes the frame: it covers the screen's free area itself then.
+    if (!windowManagerMaximizes()) {
+        if (const QScreen *display = screen())
+            setGeometry(display->availableGeometry());
+    }
+    showMaximized();
 }
 
 void MainFrame::MDIForm_Load()

@@ -45,7 +45,8 @@ public:
     // --stil: no sound for this run; the remembered choice stays as it is.
     void startSilent();
 
-    // Opens the frame maximized and runs its load handler.
+    // Runs the load handler, then opens the frame maximized (covering the
+    // screen by itself where no window manager would maximize it).
     void start();
 
     void MDIForm_Load();

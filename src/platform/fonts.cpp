@@ -2,7 +2,10 @@
 
 #include <QFontDatabase>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cmath>
+#include <thread>
 
 namespace tobbelwerk {
 
@@ -42,10 +45,31 @@ void registerFamily(const QString &family)
     }
 }
 
+// Joined at the latest when the program ends, should it end before the
+// first font is needed.
+struct JoiningThread : std::thread {
+    using std::thread::operator=;
+    ~JoiningThread()
+    {
+        if (joinable())
+            join();
+    }
+} configurationReader;
+
 }  // namespace
+
+void readFontConfigurationAhead()
+{
+    if (!configurationReader.joinable())
+        configurationReader = std::thread([] { FcInit(); });
+}
 
 void registerFonts()
 {
+    // Qt's font database reads the same configuration; fontconfig keeps one
+    // for the whole process, so it is read once.
+    if (configurationReader.joinable())
+        configurationReader.join();
     registerFamily(replacementFamily(QStringLiteral("Arial")));
 }
 

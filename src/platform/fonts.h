@@ -13,6 +13,13 @@
 
 namespace tobbelwerk {
 
+// Starts reading the computer's font configuration (fontconfig's files and
+// caches, the largest single cost of a start) on a thread of its own, so that
+// it overlaps the program's connection to the window system. Call first
+// thing in main(), before the application object exists; registerFonts()
+// waits for it.
+void readFontConfigurationAhead();
+
 // Makes the embedded face of the first screen (Liberation Sans, for "Arial"
 // and "MS Sans Serif") known to Qt. Call once after the application object
 // exists; later calls do nothing. The other faces are made known when

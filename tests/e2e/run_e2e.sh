@@ -3,7 +3,10 @@
 # Debian's openbox as window manager, input only as real X events through
 # xdotool, and everything read back from screenshots and window properties.
 #
-# Usage: run_e2e.sh <path to tobbelwerk> <folder for the screenshots>
+# Usage: run_e2e.sh <path to tobbelwerk> <folder for the screenshots> [--no-window-manager]
+#
+# With --no-window-manager the X server runs alone, as in a bare X session or
+# a kiosk login, and a short session checks that the frame covers the screen.
 #
 # Every click goes to a place computed from the program's layout in twips
 # (15 twips per pixel) and from the origins of the real windows, so nothing
@@ -12,6 +15,8 @@ set -euo pipefail
 
 program="${1:?usage: run_e2e.sh <tobbelwerk> <shots-dir>}"
 shots="${2:?usage: run_e2e.sh <tobbelwerk> <shots-dir>}"
+window_manager=openbox
+[ "${3:-}" = "--no-window-manager" ] && window_manager=""
 
 for tool in Xvfb openbox xdotool xprop xwininfo convert import; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -148,6 +153,10 @@ shot_pixel_is() {  # shot_pixel_is <x> <y> <r,g,b>: on the last screenshot
     return 1
 }
 
+shot_pixel_is_not() {  # shot_pixel_is_not <x> <y> <r,g,b>: on the last screenshot
+    ! same_colour "$(pixel_of "$last_shot" "$1" "$2")" "$3"
+}
+
 # Share (0..1) of the pixels of a rectangle that differ between two shots.
 changed_share() {  # changed_share <before> <after> <x> <y> <w> <h> [mask rectangles x0,y0,x1,y1 ...]
     local before="$1" after="$2" x="$3" y="$4" w="$5" h="$6"
@@ -231,10 +240,12 @@ DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
 note "display $DISPLAY"
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 20 "openbox to manage the display" wm_ready
+if [ -n "$window_manager" ]; then
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wait_for 20 "openbox to manage the display" wm_ready
+fi
 
 read -r display_w display_h < <(xdotool getdisplaygeometry)
 
@@ -339,6 +350,64 @@ centre_of() {  # centre_of <ox> <oy> <left> <top> <width> <height>
 at() {  # at <ox> <oy> <left twips> <top twips>  ->  "x y"
     echo "$(($1 + $(px "$3")))" "$(($2 + $(px "$4")))"
 }
+
+# ==============================================================================
+# Without a window manager: nobody maximizes the frame, so it takes the whole
+# screen itself, and the welcome screen, the chooser and the credits screen
+# lie inside it. Ends through the chooser's exit button and the countdown.
+# ==============================================================================
+
+if [ -z "$window_manager" ]; then
+    note "no window manager: $program"
+    "$program" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    frame="$(find_window " Alle kinderen moeten alle kansen krijgen.")"
+    check "no window manager runs" sh -c "! xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+    check "the frame covers the screen" [ "$(win_geometry "$frame")" = "0 0 $display_w $display_h" ]
+    frame_client_origin
+    check "the client area begins below the menu bar" [ "$client_y" -gt 0 ]
+
+    # A screen lies inside the frame when its far corner does: the pixel just
+    # inside its bottom-right border is not the client area's colour.
+    inside_corner() {  # inside_corner <outer w twips> <outer h twips>  ->  "x y"
+        local x y
+        read -r x y < <(inner_client "$1" "$2")
+        echo "$((x + $(px "$1") - 2 * inner_border - 2))" "$((y + $(px "$2") - 2 * inner_border - 2))"
+    }
+    read -r wx wy < <(inner_client "$welcome_outer_w" "$welcome_outer_h")
+    read -r band_x band_y < <(at "$wx" "$wy" 300 6300)
+    wait_for 10 "the welcome screen" pixel_is "$band_x" "$band_y" "$navy"
+    shot "no-wm-welcome"
+    read -r sx sy < <(inside_corner "$welcome_outer_w" "$welcome_outer_h")
+    check "the welcome screen lies inside the frame" eval '[ "$sx" -lt "$display_w" ] && [ "$sy" -lt "$display_h" ] && shot_pixel_is_not "$sx" "$sy" "$client_colour"'
+
+    read -r bx by < <(centre_of "$wx" "$wy" 3600 1080 3855 3495)
+    click "$bx" "$by"
+    read -r cx cy < <(inner_client "$chooser_outer_w" "$chooser_outer_h")
+    wait_for 10 "the chooser after the start button" pixel_is "$((cx + 10))" "$((cy + 10))" "$chooser_back"
+    shot "no-wm-chooser"
+    read -r sx sy < <(inside_corner "$chooser_outer_w" "$chooser_outer_h")
+    check "the chooser lies inside the frame" shot_pixel_is "$sx" "$sy" "$chooser_back"
+
+    read -r bx by < <(centre_of "$((cx + $(px 360)))" "$((cy + $(px 240)))" 3240 1680 1215 975)
+    click "$bx" "$by"
+    read -r kx ky < <(inner_client "$credits_outer_w" "$credits_outer_h")
+    wait_for 5 "the credits screen" pixel_is "$((kx + 4))" "$((ky + 4))" "$credits_back"
+    shot "no-wm-credits"
+    read -r sx sy < <(inside_corner "$credits_outer_w" "$credits_outer_h")
+    check "the credits screen lies inside the frame" shot_pixel_is_not "$sx" "$sy" "$client_colour"
+    wait_for 20 "the program to end by itself" app_ended
+    status="$(program_status)"
+    check "the program exits with status 0" [ "$status" -eq 0 ]
+    check "the program wrote no warnings" [ ! -s "$work/app.err" ]
+    [ -s "$work/app.err" ] && sed 's/^/[tobbelwerk] /' "$work/app.err" >&2
+    if [ "$failures" -gt 0 ]; then
+        echo "[e2e] $failures check(s) failed; screenshots in $shots" >&2
+        exit 1
+    fi
+    note "all checks passed; screenshots in $shots"
+    exit 0
+fi
 
 # ==============================================================================
 # Session 1: welcome, Ctrl+S, every theme, answers, the frame's rules, credits.
