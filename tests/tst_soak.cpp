@@ -311,10 +311,13 @@ void TestSoak::startWorld()
 {
     m_frame = std::make_unique<MainFrame>();
     m_frame->setEndHandler([this] { m_ended = true; });
-    // The worksheet is the teacher's: its dialog leads to the system's file
-    // and print dialogs, which would save and print whatever random input
-    // makes of them. The soak stays with the children's screens.
+    // The worksheet and the own themes are the teacher's: their windows lead
+    // to the system's file, colour and print dialogs, which would save,
+    // print and delete whatever random input makes of them. The soak stays
+    // with the children's screens.
     m_frame->worksheetAction()->setVisible(false);
+    m_frame->makeThemeAction()->setVisible(false);
+    m_frame->ownThemesMenu()->menuAction()->setVisible(false);
     m_ended = false;
     m_welcomeLeft = false;
     m_creditsSeen = false;

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QLineEdit>
 #include <QProcess>
 #include "themefile/picture.h"
 #include "themefile/themewriter.h"
@@ -483,9 +484,12 @@ private slots:
         QFileDialog *files = nullptr;
         QTRY_VERIFY((files = dialog->findChild<QFileDialog *>()) && files->isVisible());
         QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
-        files->selectFile(fromDialog);
+        // The name typed into the dialog's name box, as a teacher types it.
+        auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(fromDialog);
         QMetaObject::invokeMethod(files, "accept");
-        QVERIFY(QFile::exists(fromDialog));
+        QTRY_VERIFY(QFile::exists(fromDialog));
 
         const QString fromCommand = dir.filePath(QStringLiteral("opdracht.pdf"));
         QProcess process;
