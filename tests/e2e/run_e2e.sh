@@ -52,7 +52,8 @@ export QT_FONT_DPI=96
 export XDG_RUNTIME_DIR="$work/runtime"
 export XDG_CONFIG_HOME="$work/config"  # openbox and Qt read Debian's defaults
 export XDG_CACHE_HOME="$work/cache"
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
+export XDG_DATA_HOME="$work/data"  # the teacher's own themes
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 failures=0
@@ -688,6 +689,74 @@ status="$(program_status)"
 check "closing the frame ends the program with status 0" [ "$status" -eq 0 ]
 check "closing the frame wrote no warnings" [ ! -s "$work/app.err" ]
 [ -s "$work/app.err" ] && sed 's/^/[tobbelwerk] /' "$work/app.err" >&2
+
+# ==============================================================================
+# Session 3: a colleague's theme file opened from the file manager, which
+# names it on the command line; then a damaged one.
+# ==============================================================================
+
+note "session 3: theme files from outside"
+convert -size 300x200 xc:'rgb(200,120,40)' "$work/blad.png"
+python3 - "$work/herfst.spelthema" "$work/blad.png" <<'PY'
+import json, sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("thema.json", json.dumps({"formaat": 1, "naam": "Herfst", "kleur": "#ffcc88",
+        "woorden": [{"woord": "blad", "plaatje": "plaatjes/blad.png", "ster": [0.5, 0.5]}]}))
+    z.write(sys.argv[2], "plaatjes/blad.png")
+PY
+"$program" "$work/herfst.spelthema" >"$work/app.out" 2>"$work/app.err" &
+app_pid=$!
+frame="$(find_window " Alle kinderen moeten alle kansen krijgen.")"
+own="$(find_window "thema : Herfst")"
+shot "session3-own-theme"
+check "the theme file was added to the teacher's themes" [ -f "$XDG_DATA_HOME/tobbelwerk/themas/herfst.spelthema" ]
+read -r ox oy _ _ < <(win_geometry "$own")
+wait_for 10 "the own theme's colour" pixel_is "$((ox + 5))" "$((oy + 200))" "255,204,136"
+# Its only word, then the letters b, l, a, d and the check: right.
+read -r x y < <(centre_of "$ox" "$oy" 6840 6240 1215 735)
+click "$x" "$y"
+read -r x y < <(centre_of "$ox" "$oy" 240 7200 600 615)
+read -r fx fy < <(at "$ox" "$oy" 300 7260)
+wait_for 10 "the word button" pixel_is "$fx" "$fy" "$word_face"
+click "$x" "$y"
+for letter in b l a d; do
+    index=$(($(printf '%d' "'$letter") - 97))
+    read -r x y < <(centre_of "$ox" "$oy" "$((index * key_w))" 120 "$key_w" "$key_h")
+    click "$x" "$y"
+done
+read -r x y < <(centre_of "$ox" "$oy" 8640 6240 1215 735)
+click "$x" "$y"
+read -r tx ty < <(at "$ox" "$oy" 1000 3700)
+wait_for 10 "the answer box to turn green" pixel_is "$tx" "$ty" "$right_green"
+shot "session3-right"
+read -r x y < <(centre_of "$ox" "$oy" 10320 6240 1215 735)
+click "$x" "$y"
+wait_for 10 "the own theme's screen to close" win_unmapped "$own"
+wait_for 10 "the frame to be active again" is_active "$frame"
+xdotool key alt+F4
+wait_for 10 "the program to end" app_ended
+status="$(program_status)"
+check "the own theme session ends with status 0" [ "$status" -eq 0 ]
+
+head -c 2000 /dev/urandom >"$work/kapot.spelthema"
+"$program" "$work/kapot.spelthema" >"$work/app.out" 2>"$work/app.err" &
+app_pid=$!
+frame="$(find_window " Alle kinderen moeten alle kansen krijgen.")"
+message="$(find_window "Eigen thema")"
+shot "session3-bad-file"
+check "a damaged theme file is refused with a message" win_mapped "$message"
+wait_for 10 "the message to be active" is_active "$message"
+xdotool key Return
+wait_for 10 "the message to close" win_unmapped "$message"
+frame_client_origin
+read -r wx wy < <(inner_client "$welcome_outer_w" "$welcome_outer_h")
+read -r band_x band_y < <(at "$wx" "$wy" 300 6300)
+wait_for 10 "the welcome screen after the refused file" pixel_is "$band_x" "$band_y" "$navy"
+check "nothing was added for the damaged file" [ ! -e "$XDG_DATA_HOME/tobbelwerk/themas/kapot.spelthema" ]
+xdotool key alt+F4
+wait_for 10 "the program to end after the refused file" app_ended
+status="$(program_status)"
+check "the program goes on after a refused file and ends with status 0" [ "$status" -eq 0 ]
 
 if [ "$failures" -gt 0 ]; then
     echo "[e2e] $failures check(s) failed; screenshots in $shots" >&2
