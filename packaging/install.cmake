@@ -78,7 +78,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Tobbelwerk is a Dutch spelling program for children in their last year of
 kindergarten. The child picks a theme, presses a word button, sees the
 word's picture and spells it with on-screen letter keys or the keyboard.
-Everything is built into the program. It reads no files and uses no network.")
+The built-in themes, pictures and voice are part of the program. Teachers
+can make and share their own themes and print worksheets. It uses no network.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
