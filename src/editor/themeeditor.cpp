@@ -481,11 +481,7 @@ bool ThemeEditor::addWord(const QString &word)
         return false;
     }
     if (const auto problem = checkWord(word, others)) {
-        m_wordMessage->setText(problem->suggestion.isEmpty()
-                                   ? problem->message
-                                   : QStringLiteral("%1 Bedoel je %2?").arg(problem->message, quoted(problem->suggestion)));
-        if (!problem->suggestion.isEmpty())
-            m_wordEdit->setText(problem->suggestion);
+        showWordProblem(*problem);
         return false;
     }
     m_wordMessage->clear();
@@ -496,6 +492,15 @@ bool ThemeEditor::addWord(const QString &word)
     refreshWords();
     m_words->setCurrentRow(m_theme.words.size() - 1);
     return true;
+}
+
+void ThemeEditor::showWordProblem(const WordProblem &problem)
+{
+    m_wordMessage->setText(problem.suggestion.isEmpty()
+                               ? problem.message
+                               : QStringLiteral("%1 Bedoel je %2?").arg(problem.message, quoted(problem.suggestion)));
+    if (!problem.suggestion.isEmpty())
+        m_wordEdit->setText(problem.suggestion);
 }
 
 void ThemeEditor::applyWordEdit()
@@ -510,11 +515,7 @@ void ThemeEditor::applyWordEdit()
     }
     const QString word = m_wordEdit->text();
     if (const auto problem = checkWord(word, others)) {
-        m_wordMessage->setText(problem->suggestion.isEmpty()
-                                   ? problem->message
-                                   : QStringLiteral("%1 Bedoel je %2?").arg(problem->message, quoted(problem->suggestion)));
-        if (!problem->suggestion.isEmpty())
-            m_wordEdit->setText(problem->suggestion);
+        showWordProblem(*problem);
         return;
     }
     m_wordMessage->clear();
@@ -561,36 +562,33 @@ bool ThemeEditor::setPictureFromFile(const QString &file)
     return setPictureFromBytes(f.read(kMaxPictureFileBytes), name);
 }
 
-bool ThemeEditor::setPictureFromBytes(const QByteArray &bytes, const QString &what)
+bool ThemeEditor::setPicture(Checked<OwnPicture> picture)
 {
     const int row = currentWord();
     if (row < 0)
         return false;
-    Checked<OwnPicture> read = readPicture(bytes, kPictureKinds, QStringLiteral("Het plaatje %1").arg(what));
-    if (!read) {
-        tell(read.reason());
+    if (!picture) {
+        tell(picture.reason());
         return false;
     }
-    m_theme.words[row].picture = std::move(read).value();
+    m_theme.words[row].picture = std::move(picture).value();
     changed();
     refreshWords();
     return true;
 }
 
+bool ThemeEditor::setPictureFromBytes(const QByteArray &bytes, const QString &what)
+{
+    if (currentWord() < 0)
+        return false;
+    return setPicture(readPicture(bytes, kPictureKinds, QStringLiteral("Het plaatje %1").arg(what)));
+}
+
 bool ThemeEditor::setPictureFromImage(const QImage &image)
 {
-    const int row = currentWord();
-    if (row < 0 || image.isNull())
+    if (currentWord() < 0 || image.isNull())
         return false;
-    Checked<OwnPicture> made = makePicture(image);
-    if (!made) {
-        tell(made.reason());
-        return false;
-    }
-    m_theme.words[row].picture = std::move(made).value();
-    changed();
-    refreshWords();
-    return true;
+    return setPicture(makePicture(image));
 }
 
 bool ThemeEditor::setStar(QPointF fraction)

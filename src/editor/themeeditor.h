@@ -11,6 +11,7 @@
 
 #include "themefile/owntheme.h"
 #include "themefile/themestore.h"
+#include "themefile/wordrules.h"
 
 #include <QDialog>
 
@@ -102,6 +103,9 @@ private:
     void chooseColour();
     void applyWordEdit();
     void openChosenTheme(int index);
+    bool setPicture(Checked<OwnPicture> picture);
+    // Shows why a word cannot be used and puts the fix, if any, in the box.
+    void showWordProblem(const WordProblem &problem);
 
     ThemeStore &m_store;
     OwnTheme m_theme;
