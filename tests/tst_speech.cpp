@@ -7,7 +7,10 @@
 #include "exercise/exercisescreen.h"
 #include "platform/fonts.h"
 #include "platform/navigator.h"
+#include "exercise/ownsound.h"
 #include "sound/fakespeaker.h"
+#include "sound/voice.h"
+#include "themefile/sound.h"
 
 #include <QMenu>
 #include <QSettings>
@@ -421,6 +424,67 @@ private slots:
         if (error)
             QVERIFY(options.error.contains(arguments.constLast()));
         QVERIFY(commandLineHelp().contains(QStringLiteral("--stil")));
+    }
+
+    // A teacher's word without her recording is said by the program's voice,
+    // finished as the built-in clips are: -1 dBFS, the silent lead and tail,
+    // a soft end; always the same samples for the same word, and within the
+    // rules of a theme file.
+    void voiceForOwnWord()
+    {
+        QVERIFY(canSynthesise());  // espeak-ng comes with the build
+        const Clip clip = synthesiseWord(QStringLiteral("boerderij"));
+        QVERIFY(!clip.isEmpty());
+        const int rate = clip.sampleRate;
+        QVERIFY2(clip.seconds() > 0.5 && clip.seconds() < 3.0, qPrintable(QString::number(clip.seconds())));
+        QVERIFY(std::abs(peak(clip, 0, clip.sampleCount()) - 29204) <= 1);
+        const qsizetype lead = rate * 20 / 1000;
+        const qsizetype tail = rate * 200 / 1000;
+        const qsizetype n = clip.sampleCount();
+        QCOMPARE(peak(clip, 0, lead), 0);
+        QVERIFY(peak(clip, lead, lead + 1) > 0);
+        QCOMPARE(peak(clip, n - tail, n), 0);
+        QVERIFY(peak(clip, n - tail - 80, n - tail) > 0);
+        QVERIFY(peak(clip, n - tail - 16, n - tail) < 29204 / 16);
+        QVERIFY(synthesiseWord(QStringLiteral("ei")).seconds() < clip.seconds());
+
+        const std::optional<OwnSound> stored = programVoice(QStringLiteral("boerderij"));
+        QVERIFY(stored);
+        QVERIFY(!checkSound(*stored));
+        QCOMPARE(clipOf(*stored, QString()).samples, clip.samples);
+    }
+
+    // Only plain words reach espeak-ng (it would read "-w" as an option and
+    // [[...]] as phonemes); silence gives no clip.
+    void voiceRefuses_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::newRow("option") << QStringLiteral("-w");
+        QTest::newRow("option with value") << QStringLiteral("--stdout");
+        QTest::newRow("phonemes") << QStringLiteral("[[a]]");
+        QTest::newRow("capital") << QStringLiteral("Blad");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("two words") << QStringLiteral("blad blad");
+        QTest::newRow("accents") << QString::fromUtf8("\u00e9\u00e9n");
+        QTest::newRow("far too long") << QString(41, u'a');
+    }
+    void voiceRefuses()
+    {
+        QFETCH(QString, word);
+        QVERIFY(synthesiseWord(word).isEmpty());
+        QVERIFY(!programVoice(word));
+    }
+
+    // Without espeak-ng the words stay without a voice; nothing breaks.
+    void noSynthesiser()
+    {
+        const QByteArray path = qgetenv("PATH");
+        const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+        qputenv("PATH", "/nonexistent");
+        QVERIFY(!canSynthesise());
+        QVERIFY(synthesiseWord(QStringLiteral("blad")).isEmpty());
+        QVERIFY(!programVoice(QStringLiteral("blad")));
+        QVERIFY(finishVoice(Clip{QStringLiteral("stil"), QByteArray(2000, '\0'), 22050}).isEmpty());
     }
 
 private:

@@ -403,7 +403,7 @@ int writeCorpus(const QString &folder)
     small.name = QStringLiteral("Klein");
     small.background = QColor(Qt::yellow);
     small.words.append(OwnWord{QStringLiteral("zon"), makePicture(testImage(24, 16, true)).value(), QPointF(0.1, 0.9),
-                               OwnSound::fromSamples(8000, tone(400))});
+                               OwnSound::fromSamples(8000, tone(400)), OwnSound::fromSamples(16000, tone(300))});
     put("written.spelthema", writeTheme(small).value());
     put("truncated.spelthema", herfst().chopped(40));
     QByteArray duplicate = themeZip(herfstJson(), herfstFiles() + QList<Member>{{"plaatjes/blad.pnh", "x"}});

@@ -2,8 +2,10 @@
 
 #include "exercise/exerciselayout.h"
 #include "exercise/exercisescreen.h"
+#include "exercise/ownsound.h"
 #include "exercise/ownthemelayout.h"
 #include "editor/themeeditor.h"
+#include "platform/background.h"
 #include "platform/twips.h"
 #include "platform/windowmanager.h"
 #include "shell/creditsscreen.h"
@@ -193,8 +195,10 @@ void MainFrame::fillWindowList()
 
 ThemeStore &MainFrame::themeStore()
 {
-    if (!m_store)
+    if (!m_store) {
         m_store = std::make_unique<ThemeStore>(ThemeStore::standard());
+        m_store->setVoiceMaker(programVoice);
+    }
     return *m_store;
 }
 
@@ -259,7 +263,12 @@ bool MainFrame::openThemeFile(const QString &path)
     if (!isEnabled())
         return false;
     const QString name = QFileInfo(path).fileName();
-    const ImportResult result = themeStore().importFile(path, [this](const OwnTheme &incoming, const StoredTheme &) {
+    // A file full of photos takes a while to read: the frame keeps painting.
+    const ThemeStore &store = themeStore();
+    PreparedImport prepared = runInBackground<PreparedImport>(
+        this, QStringLiteral("Het thema \u201c%1\u201d wordt gelezen\u2026").arg(name),
+        [&store, path] { return store.prepareImport(path); });
+    const ImportResult result = store.finishImport(std::move(prepared), [this](const OwnTheme &incoming, const StoredTheme &) {
         return askTeacher(QStringLiteral("Er is al een ander thema \u201c%1\u201d. Wil je het vervangen door het thema uit "
                                          "dit bestand?")
                               .arg(incoming.name));
@@ -296,16 +305,13 @@ void MainFrame::openOwnTheme(const OwnTheme &theme)
         winId();
         if (QWindow *window = m_ownScreen->windowHandle())
             window->setTransientParent(windowHandle());
-        // A word the teacher recorded is said in her voice.
+        // A word the teacher recorded is said in her voice, else in the
+        // program's voice made when the theme was saved; a word with neither
+        // keeps the built-in clip of that word, if there is one.
         for (int i = 0; i < std::min<int>(static_cast<int>(theme.words.size()), kWordCount); ++i) {
             const OwnWord &word = theme.words[i];
-            if (!word.sound)
-                continue;
-            Clip clip{QStringLiteral("word/") + word.word, QByteArray(), word.sound->sampleRate};
-            clip.samples.resize(word.sound->samples.size() * 2);
-            for (qsizetype k = 0; k < word.sound->samples.size(); ++k)
-                qToLittleEndian<qint16>(word.sound->samples[k], clip.samples.data() + 2 * k);
-            m_ownScreen->setWordClip(i, clip);
+            if (const std::optional<OwnSound> &said = word.sound ? word.sound : word.voice)
+                m_ownScreen->setWordClip(i, clipOf(*said, QStringLiteral("word/") + word.word));
         }
     }
     setFrameEnabled(false);

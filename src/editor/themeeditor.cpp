@@ -1,5 +1,6 @@
 #include "themeeditor.h"
 
+#include "platform/background.h"
 #include "themefile/limits.h"
 #include "themefile/picture.h"
 #include "themefile/themecheck.h"
@@ -31,6 +32,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tobbelwerk {
 
@@ -311,6 +314,7 @@ void ThemeEditor::buildControls()
             tell(*problem);
             return;
         }
+        addMissingVoices();
         emit tryOut(m_theme);
     });
     connect(saveButton, &QPushButton::clicked, this, &ThemeEditor::save);
@@ -520,7 +524,9 @@ void ThemeEditor::applyWordEdit()
     }
     m_wordMessage->clear();
     m_theme.words[row].word = word;
-    m_theme.words[row].sound.reset();  // a recording of the old word no longer fits
+    // A recording or voice of the old word no longer fits.
+    m_theme.words[row].sound.reset();
+    m_theme.words[row].voice.reset();
     changed();
     refreshWords();
 }
@@ -694,6 +700,7 @@ bool ThemeEditor::save()
         tell(QStringLiteral("De map voor eigen thema's kan niet worden gemaakt: %1").arg(QFileInfo(target).absolutePath()));
         return false;
     }
+    addMissingVoices();
     if (const auto failure = saveTheme(m_theme, target)) {
         tell(QStringLiteral("Het thema is niet bewaard. %1").arg(*failure));
         return false;
@@ -704,6 +711,22 @@ bool ThemeEditor::save()
     refreshButtons();
     emit themesChanged();
     return true;
+}
+
+void ThemeEditor::addMissingVoices()
+{
+    const VoiceMaker &makeVoice = m_store.voiceMaker();
+    const bool needed = std::any_of(m_theme.words.cbegin(), m_theme.words.cend(), [&makeVoice](const OwnWord &word) {
+        return word.sound ? word.voice.has_value() : !word.voice && makeVoice;
+    });
+    if (!needed)
+        return;
+    // The window takes no input meanwhile, so the theme cannot change under
+    // the voices.
+    OwnTheme voiced = m_theme;
+    runInBackground(this, QStringLiteral("De woorden worden ingesproken\u2026"),
+                    std::function<void()>([&voiced, &makeVoice] { addVoices(voiced, makeVoice); }));
+    m_theme = std::move(voiced);
 }
 
 bool ThemeEditor::remove()
@@ -734,6 +757,7 @@ bool ThemeEditor::shareTo(const QString &file)
         tell(QStringLiteral("Het thema is nog niet klaar om te delen. %1").arg(*problem));
         return false;
     }
+    addMissingVoices();
     if (const auto failure = saveTheme(m_theme, file)) {
         tell(QStringLiteral("Het bestand is niet bewaard. %1").arg(*failure));
         return false;
@@ -745,7 +769,12 @@ bool ThemeEditor::importFrom(const QString &file)
 {
     if (!confirmDiscard())
         return false;
-    const ImportResult result = m_store.importFile(file, [this](const OwnTheme &incoming, const StoredTheme &) {
+    // A file full of photos takes a while to read: the window keeps painting.
+    const ThemeStore &store = m_store;
+    PreparedImport prepared = runInBackground<PreparedImport>(
+        this, QStringLiteral("Het thema %1 wordt gelezen\u2026").arg(quoted(QFileInfo(file).fileName())),
+        [&store, file] { return store.prepareImport(file); });
+    const ImportResult result = m_store.finishImport(std::move(prepared), [this](const OwnTheme &incoming, const StoredTheme &) {
         return ask(QStringLiteral("Er is al een ander thema %1. Wil je het vervangen?").arg(quoted(incoming.name)));
     });
     const QString name = quoted(QFileInfo(file).fileName());

@@ -104,6 +104,9 @@ private:
     void applyWordEdit();
     void openChosenTheme(int index);
     bool setPicture(Checked<OwnPicture> picture);
+    // Gives every word without a recording the program's voice, as the
+    // theme is saved, shared or tried out.
+    void addMissingVoices();
     // Shows why a word cannot be used and puts the fix, if any, in the box.
     void showWordProblem(const WordProblem &problem);
 

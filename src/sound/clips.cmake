@@ -59,6 +59,22 @@ function(tobbelwerk_add_clips target table)
             message(FATAL_ERROR "${table}: cannot read the line '${line}'")
         endif()
     endforeach()
+    # The same voice and finish for words spoken at run time (voice.cpp).
+    set(voice_list "")
+    foreach(argument IN LISTS voice)
+        string(APPEND voice_list "\"${argument}\", ")
+    endforeach()
+    file(CONFIGURE OUTPUT ${out_dir}/voicesettings.h CONTENT [[
+#pragma once
+// Made by clips.cmake from @table@: the voice of every spoken clip.
+
+namespace tobbelwerk::voicesettings {
+constexpr const char *kArguments[] = {@voice_list@};
+constexpr double kLeadSeconds = @lead@;
+constexpr double kTailSeconds = @tail@;
+}
+]] @ONLY)
+    target_include_directories(${target} PRIVATE ${out_dir})
     # rcc leaves WAV data uncompressed unless told to compress everything.
     qt_add_resources(${target} "clips"
         PREFIX "/clips"

@@ -1,6 +1,6 @@
 #pragma once
 // A theme a teacher made: her own words, each with a picture, a star position
-// and optionally a recording. Everything in it has passed the checks of
+// and optionally a recording and the program's voice. Everything in it has passed the checks of
 // checkTheme(); the reader hands out only such themes.
 
 #include "limits.h"
@@ -52,7 +52,12 @@ struct OwnWord {
     // The star's centre as fractions of the picture's width and height,
     // 0..1 from the top left.
     QPointF star{themefile::kDefaultStarX, themefile::kDefaultStarY};
+    // The teacher's own recording of the word, said when the word is chosen.
     std::optional<OwnSound> sound;
+    // The program's voice saying the word, made when the theme was saved or
+    // imported, so that a word without a recording is spoken too and playing
+    // never has to make a voice. Said only when there is no recording.
+    std::optional<OwnSound> voice;
 
     friend bool operator==(const OwnWord &a, const OwnWord &b) = default;
 };

@@ -76,6 +76,10 @@ std::optional<QString> checkTheme(const OwnTheme &theme)
             if (std::optional<QString> problem = checkSound(*word.sound))
                 return QStringLiteral("Bij '%1': %2").arg(word.word, *problem);
         }
+        if (word.voice) {
+            if (std::optional<QString> problem = checkSound(*word.voice))
+                return QStringLiteral("Bij '%1' (stem): %2").arg(word.word, *problem);
+        }
     }
     return std::nullopt;
 }

@@ -84,6 +84,7 @@ struct WordPlan {
     QString word;
     QString picture;
     QString sound;  // empty: none
+    QString voice;  // empty: none
     QPointF star;
 };
 
@@ -293,7 +294,8 @@ Checked<Plan> Reading::readPlan()
             return refuse(QStringLiteral("Woord %1 in thema.json is geen JSON-object.").arg(number));
         const QJsonObject object = list[i].toObject();
         if (std::optional<QString> key = unknownKey(object, {QLatin1StringView("woord"), QLatin1StringView("plaatje"),
-                                                             QLatin1StringView("ster"), QLatin1StringView("geluid")}))
+                                                             QLatin1StringView("ster"), QLatin1StringView("geluid"),
+                                                             QLatin1StringView("stem")}))
             return refuse(QStringLiteral("Woord %1 in thema.json heeft een onbekend veld %2.").arg(number).arg(shown(*key)));
         WordPlan word;
         const QJsonValue text = object.value(QLatin1StringView("woord"));
@@ -326,6 +328,12 @@ Checked<Plan> Reading::readPlan()
                 return refuse(QStringLiteral("Bij '%1' in thema.json is 'geluid' geen naam van een bestand.").arg(word.word));
             word.sound = sound.toString();
         }
+        const QJsonValue voice = object.value(QLatin1StringView("stem"));
+        if (!voice.isUndefined()) {
+            if (!voice.isString() || voice.toString().isEmpty())
+                return refuse(QStringLiteral("Bij '%1' in thema.json is 'stem' geen naam van een bestand.").arg(word.word));
+            word.voice = voice.toString();
+        }
         plan.words.append(word);
     }
     return plan;
@@ -342,9 +350,13 @@ std::optional<QString> Reading::checkNames(const Plan &plan) const
             return QStringLiteral("Het plaatje %1 van '%2' staat niet in het bestand.").arg(shown(word.picture), word.word);
         if (!word.sound.isEmpty() && !present(word.sound))
             return QStringLiteral("Het geluid %1 van '%2' staat niet in het bestand.").arg(shown(word.sound), word.word);
+        if (!word.voice.isEmpty() && !present(word.voice))
+            return QStringLiteral("De stem %1 van '%2' staat niet in het bestand.").arg(shown(word.voice), word.word);
         named.insert(word.picture);
         if (!word.sound.isEmpty())
             named.insert(word.sound);
+        if (!word.voice.isEmpty())
+            named.insert(word.voice);
     }
     // Folders are allowed only as the folders of named files.
     QSet<QString> folders;
@@ -388,6 +400,15 @@ std::optional<QString> Reading::readWords(Plan &plan, Depth depth)
             if (!sound)
                 return sound.reason();
             own.sound = std::move(sound).value();
+        }
+        if (!word.voice.isEmpty()) {
+            Checked<QByteArray> voiceBytes = readEntry(word.voice, kMaxEntryBytes);
+            if (!voiceBytes)
+                return voiceBytes.reason();
+            Checked<OwnSound> voice = readSound(voiceBytes.value(), QStringLiteral("De stem van '%1'").arg(word.word));
+            if (!voice)
+                return voice.reason();
+            own.voice = std::move(voice).value();
         }
         plan.theme.words.append(std::move(own));
     }

@@ -1,6 +1,7 @@
 #include "themestore.h"
 
 #include "themereader.h"
+#include "sound.h"
 #include "themewriter.h"
 
 #include <QCollator>
@@ -132,52 +133,95 @@ QString ThemeStore::pathFor(const QString &name) const
     return candidate;
 }
 
+bool addVoices(OwnTheme &theme, const VoiceMaker &makeVoice)
+{
+    bool changed = false;
+    for (OwnWord &word : theme.words) {
+        if (word.sound) {
+            changed = changed || word.voice.has_value();
+            word.voice.reset();
+        } else if (!word.voice && makeVoice) {
+            word.voice = makeVoice(word.word);
+            // A voice that breaks a rule of the file (too long, say) is not
+            // kept: the word is then said as if there were no voice.
+            if (word.voice && checkSound(*word.voice))
+                word.voice.reset();
+            changed = changed || word.voice.has_value();
+        }
+    }
+    return changed;
+}
+
 ImportResult ThemeStore::importFile(const QString &path, const ReplaceQuestion &askReplace) const
 {
-    Checked<QByteArray> bytes = readThemeFile(path);
-    if (!bytes) {
-        ImportResult result;
-        result.reason = bytes.reason();
-        return result;
-    }
-    return importBytes(bytes.value(), askReplace);
+    return finishImport(prepareImport(path), askReplace);
 }
 
 ImportResult ThemeStore::importBytes(const QByteArray &bytes, const ReplaceQuestion &askReplace) const
 {
-    ImportResult result;
+    return finishImport(prepareImportBytes(bytes), askReplace);
+}
+
+PreparedImport ThemeStore::prepareImport(const QString &path) const
+{
+    Checked<QByteArray> bytes = readThemeFile(path);
+    if (!bytes) {
+        PreparedImport prepared;
+        prepared.reason = bytes.reason();
+        return prepared;
+    }
+    return prepareImportBytes(bytes.value());
+}
+
+PreparedImport ThemeStore::prepareImportBytes(const QByteArray &bytes) const
+{
+    PreparedImport prepared;
     Checked<OwnTheme> theme = readTheme(bytes);
     if (!theme) {
-        result.reason = theme.reason();
-        return result;
+        prepared.reason = theme.reason();
+        return prepared;
     }
-    result.theme = theme.value();
+    prepared.theme = std::move(theme).value();
+    addVoices(*prepared.theme, m_makeVoice);
     // Saved as this program writes it: the checked, re-encoded theme, never
     // the bytes as they came.
-    Checked<QByteArray> written = writeTheme(theme.value());
-    if (!written) {
+    Checked<QByteArray> written = writeTheme(*prepared.theme);
+    if (written)
+        prepared.bytes = written.value();
+    else
+        prepared.reason = written.reason();
+    return prepared;
+}
+
+ImportResult ThemeStore::finishImport(PreparedImport prepared, const ReplaceQuestion &askReplace) const
+{
+    ImportResult result;
+    result.reason = prepared.reason;
+    if (!prepared.theme)
+        return result;  // Refused
+    result.theme = std::move(prepared.theme);
+    if (prepared.bytes.isEmpty()) {
         result.status = ImportStatus::NotSaved;
-        result.reason = written.reason();
         return result;
     }
-
+    const QByteArray &written = prepared.bytes;
     result.status = ImportStatus::Imported;
-    if (std::optional<StoredTheme> existing = userThemeNamed(theme.value().name)) {
+    if (std::optional<StoredTheme> existing = userThemeNamed(result.theme->name)) {
         result.path = existing->path;
         QFile file(existing->path);
-        if (file.open(QIODevice::ReadOnly) && file.size() == written.value().size() && file.readAll() == written.value()) {
+        if (file.open(QIODevice::ReadOnly) && file.size() == written.size() && file.readAll() == written) {
             result.status = ImportStatus::AlreadyThere;
             return result;
         }
-        if (!askReplace || !askReplace(theme.value(), *existing)) {
+        if (!askReplace || !askReplace(*result.theme, *existing)) {
             result.status = ImportStatus::Declined;
             return result;
         }
         result.status = ImportStatus::Replaced;
     } else {
-        result.path = pathFor(theme.value().name);
+        result.path = pathFor(result.theme->name);
     }
-    if (std::optional<QString> problem = saveThemeBytes(written.value(), result.path)) {
+    if (std::optional<QString> problem = saveThemeBytes(written, result.path)) {
         result.status = ImportStatus::NotSaved;
         result.reason = *problem;
     }

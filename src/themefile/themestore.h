@@ -34,6 +34,23 @@ enum class ImportStatus {
     NotSaved,     // the file is good but could not be saved (see reason)
 };
 
+// A file read and checked in full, ready to be saved: what importing does
+// before it asks anything. Made on any thread (see ThemeStore::prepareImport).
+struct PreparedImport {
+    QString reason;                // Dutch, when the file is refused or cannot be written
+    std::optional<OwnTheme> theme; // the theme read, voices added
+    QByteArray bytes;              // the theme as this program writes it; empty when it cannot be written
+};
+
+// Makes the program's voice saying a word (a..z), or nothing when the
+// machine cannot (no speech synthesiser).
+using VoiceMaker = std::function<std::optional<OwnSound>(const QString &word)>;
+
+// Gives every word that has neither a recording nor a voice the program's
+// voice; a word with the teacher's recording needs none and loses its voice.
+// True when the theme changed.
+bool addVoices(OwnTheme &theme, const VoiceMaker &makeVoice);
+
 struct ImportResult {
     ImportStatus status = ImportStatus::Refused;
     QString path;                  // the theme's file in the user's folder
@@ -71,6 +88,19 @@ public:
     ImportResult importFile(const QString &path, const ReplaceQuestion &askReplace) const;
     ImportResult importBytes(const QByteArray &bytes, const ReplaceQuestion &askReplace) const;
 
+    // The two halves of an import: prepareImport() does the slow part (read,
+    // check, decode, voices, write to memory) and touches nothing on disk but
+    // the file it reads, so it may run on a worker thread; finishImport()
+    // compares, asks and saves, on the thread that may ask.
+    PreparedImport prepareImport(const QString &path) const;
+    PreparedImport prepareImportBytes(const QByteArray &bytes) const;
+    ImportResult finishImport(PreparedImport prepared, const ReplaceQuestion &askReplace) const;
+
+    // Saved themes and imports get the program's voice from this (none by
+    // default: words without a recording stay without a voice).
+    void setVoiceMaker(VoiceMaker makeVoice) { m_makeVoice = std::move(makeVoice); }
+    const VoiceMaker &voiceMaker() const { return m_makeVoice; }
+
     // "Herfst & winter!" -> "herfst-winter.spelthema": letters a..z and
     // digits (accents dropped), dashes between words, never empty.
     static QString fileNameFor(const QString &name);
@@ -80,6 +110,7 @@ private:
 
     QString m_userFolder;
     QStringList m_schoolFolders;
+    VoiceMaker m_makeVoice;
 };
 
 }  // namespace tobbelwerk

@@ -50,6 +50,11 @@ QByteArray themeJson(const OwnTheme &theme, QList<Member> &members)
             entry.insert(QLatin1StringView("geluid"), sound);
             members.append({sound, word.sound->wav, true});
         }
+        if (word.voice) {
+            const QString voice = QStringLiteral("stemmen/%1.wav").arg(word.word);
+            entry.insert(QLatin1StringView("stem"), voice);
+            members.append({voice, word.voice->wav, true});
+        }
         words.append(entry);
     }
     root.insert(QLatin1StringView("woorden"), words);

@@ -1,0 +1,26 @@
+#pragma once
+// The program's voice for words it has no clip of: espeak-ng, run as a
+// program of its own with the same voice and the same finishing touches as
+// the built-in clips (clips.txt), so that a teacher's word sounds like the
+// program's own words. Making a word takes some tens of milliseconds, so it
+// is done when a theme is saved or imported, never while a child plays.
+
+#include "clip.h"
+
+#include <QString>
+
+namespace tobbelwerk {
+
+// The word said by the program's voice: silence trimmed, faded out, at
+// -1 dBFS, with the clips' lead and tail of silence. Only words of the
+// letters a..z are spoken. An empty clip when espeak-ng is not installed,
+// fails, or takes longer than `timeoutMs`.
+Clip synthesiseWord(const QString &word, int timeoutMs = 10000);
+
+// Whether the voice can be made on this machine (espeak-ng is installed).
+bool canSynthesise();
+
+// The finishing touches on a clip as espeak-ng made it; for tests.
+Clip finishVoice(const Clip &raw);
+
+}  // namespace tobbelwerk
