@@ -9,6 +9,7 @@
 #include "exercise/exercisescreen.h"
 #include "exercise/ownthemelayout.h"
 #include "platform/fonts.h"
+#include "sound/fakespeaker.h"
 #include "themefile/picture.h"
 #include "themefile/themestore.h"
 #include "themefile/themewriter.h"
@@ -391,6 +392,90 @@ private slots:
         QVERIFY(f.frame->isFrameEnabled());
         QVERIFY(f.frame->themeChooser().isVisible());
         QCOMPARE(QDir(mine).entryList({QStringLiteral("*.spelthema")}).size(), 1);
+    }
+
+    // A word is said with the teacher's recording when it has one, else with
+    // the program's voice kept in the theme, else with the built-in clip of
+    // the same word; a word with none of these stays silent.
+    void ownThemeSpeaks()
+    {
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        frame.setEndHandler([] {});
+        frame.start();
+        const auto soundOf = [](int samples) {
+            QList<qint16> tone(samples);
+            for (int i = 0; i < samples; ++i)
+                tone[i] = qint16((i % 20 - 10) * 1000);
+            return OwnSound::fromSamples(8000, tone);
+        };
+        OwnTheme theme;
+        theme.name = QStringLiteral("Bos");
+        for (const char *word : {"blad", "eikel", "boom", "paddenstoel"})
+            theme.words.append(OwnWord{QString::fromLatin1(word), pictureOf({40, 40}, Qt::red), QPointF(0.5, 0.5), std::nullopt, std::nullopt});
+        theme.words[0].sound = soundOf(800);  // "blad" is a built-in word too: her recording wins
+        theme.words[0].voice = soundOf(1600);
+        theme.words[1].voice = soundOf(2400);
+        frame.openOwnTheme(theme);
+        ExerciseScreen *s = frame.ownThemeScreen();
+        s->cmdCreate()->click();
+        QList<QByteArray> said;
+        for (int i = 0; i < 4; ++i) {
+            speaker.clear();
+            s->cmdkies()[i]->click();
+            said << (speaker.played().isEmpty() ? QByteArray() : speaker.played().constLast().samples);
+        }
+        QCOMPARE(said[0].size(), 1600);
+        QCOMPARE(said[1].size(), 4800);
+        QCOMPARE(said[2], builtInClip(QStringLiteral("word/boom")).samples);
+        QVERIFY(!said[2].isEmpty());
+        QVERIFY(said[3].isEmpty());
+        s->cmdExit()->click();
+    }
+
+    // Saving gives every word without a recording the program's voice; a
+    // word changed afterwards loses the old voice and gets a new one.
+    void editorGivesVoices()
+    {
+        Frame f;
+        auto store = std::make_unique<ThemeStore>(f.dir.filePath(QStringLiteral("eigen")), QStringList{});
+        QStringList voiced;
+        store->setVoiceMaker([&voiced](const QString &word) {
+            voiced << word;
+            return std::optional<OwnSound>(OwnSound::fromSamples(8000, QList<qint16>(800 * word.size(), 1000)));
+        });
+        f.frame->setThemeStore(std::move(store));
+        ThemeEditor &e = f.frame->themeEditor();
+        QStringList told;
+        e.tell = [&told](const QString &message) { told << message; };
+        e.ask = [](const QString &) { return true; };
+        e.newTheme();
+        QTest::keyClicks(e.nameEdit(), QStringLiteral("Bos"));
+        for (const QString &word : {QStringLiteral("blad"), QStringLiteral("eikel")}) {
+            QVERIFY(e.addWord(word));
+            QVERIFY(e.setPictureFromImage(pictureOf({40, 40}, Qt::green).image));
+        }
+        QVERIFY2(e.save(), qPrintable(told.join(u'\n')));
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(u'\n')));
+        QCOMPARE(voiced, (QStringList{QStringLiteral("blad"), QStringLiteral("eikel")}));
+        OwnTheme saved = ThemeStore::load(e.path()).value();
+        QCOMPARE(saved.words[1].voice->samples.size(), 800 * 5);
+
+        // Saved again unchanged: no new voices.
+        QVERIFY(e.save());
+        QCOMPARE(voiced.size(), 2);
+
+        e.selectWord(1);
+        e.wordEdit()->setText(QStringLiteral("noot"));
+        e.button(QStringLiteral("aanpassen"))->click();
+        QCOMPARE(e.theme().words[1].word, QStringLiteral("noot"));
+        QVERIFY(!e.theme().words[1].voice);
+        QVERIFY(e.save());
+        QCOMPARE(voiced.constLast(), QStringLiteral("noot"));
+        saved = ThemeStore::load(e.path()).value();
+        QCOMPARE(saved.words[1].voice->samples.size(), 800 * 4);
+        QVERIFY(e.isEnabled());
+        e.close();
     }
 
     // A theme that breaks a rule is not saved, and the teacher's work stays.

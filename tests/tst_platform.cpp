@@ -1,12 +1,15 @@
 // The platform layer: screen life (load once, activate each time), centring,
 // control arrays, units and the status bar's panel rectangles.
 
+#include "platform/background.h"
 #include "platform/controlarray.h"
 #include "platform/screen.h"
 #include "platform/statusbar.h"
 #include "platform/twips.h"
 
+#include <QProgressDialog>
 #include <QScreen>
+#include <QSemaphore>
 #include <QtTest>
 
 using namespace tobbelwerk;
@@ -190,6 +193,54 @@ private slots:
         QVERIFY(child.isVisibleTo(&window));
         QVERIFY(!StatusBar::dateText().isEmpty());
         QCOMPARE(StatusBar::timeText().size(), 5);
+    }
+
+    // Slow work runs on a thread of its own while the window lives on: its
+    // timers keep running, it takes no input, a notice with the given text
+    // comes up after a moment, and afterwards the window is as before and
+    // the caller has the result.
+    void backgroundWork()
+    {
+        QWidget window;
+        window.resize(200, 100);
+        window.show();
+        QSemaphore finish;
+        QThread *workThread = nullptr;
+        int ticks = 0;
+        bool disabled = false;
+        QString notice;
+        // The work waits until the window's own thread has seen the notice,
+        // which it can only do if it is not blocked by the work.
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            ++ticks;
+            auto *dialog = window.findChild<QProgressDialog *>(QStringLiteral("bezig"));
+            if (dialog && dialog->isVisible() && notice.isEmpty()) {
+                notice = dialog->labelText();
+                disabled = !window.isEnabled();
+                finish.release();
+            }
+        });
+        watch.start(20);
+        QTimer::singleShot(30000, this, [&finish] { finish.release(); });  // never hang the suite
+        const int result = runInBackground<int>(&window, QStringLiteral("Even bezig\u2026"), [&] {
+            workThread = QThread::currentThread();
+            finish.acquire();
+            return 42;
+        });
+        QCOMPARE(result, 42);
+        QVERIFY(workThread && workThread != QThread::currentThread());
+        QCOMPARE(notice, QStringLiteral("Even bezig\u2026"));
+        QVERIFY(disabled);
+        QVERIFY(ticks > 1);
+        QVERIFY(window.isEnabled());
+        QVERIFY(!window.findChild<QProgressDialog *>(QStringLiteral("bezig")));
+        QVERIFY(!QApplication::overrideCursor());
+
+        // A window that was disabled stays so.
+        window.setEnabled(false);
+        QCOMPARE(runInBackground<int>(&window, QStringLiteral("x"), [] { return 7; }), 7);
+        QVERIFY(!window.isEnabled());
     }
 };
 

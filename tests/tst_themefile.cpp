@@ -359,6 +359,7 @@ OwnTheme themeInCode()
     }
     theme.words[0].star = QPointF(0.25, 0.75);
     theme.words[2].sound = OwnSound::fromSamples(22050, tone(22050));
+    theme.words[1].voice = OwnSound::fromSamples(22050, tone(11025));
     return theme;
 }
 
@@ -459,6 +460,7 @@ private slots:
     void standardFolders();
     void storeListsUnusableThemes();
     void importAsksBeforeReplacing();
+    void importGivesVoices();
     void fileNames_data();
     void fileNames();
     void failedSaveKeepsOldFile();
@@ -564,6 +566,7 @@ void TestThemeFile::roundTrip()
         QCOMPARE(b.picture.data, a.picture.data);  // kept as written: no second encoding
         QCOMPARE(b.picture.image.convertToFormat(QImage::Format_ARGB32), a.picture.image.convertToFormat(QImage::Format_ARGB32));
         QCOMPARE(b.sound, a.sound);
+        QCOMPARE(b.voice, a.voice);
     }
     QVERIFY(back.value() == theme);
     QCOMPARE(back.value().words[2].sound->milliseconds(), 1000);
@@ -611,6 +614,8 @@ void TestThemeFile::acceptedVariants_data()
     for (Member &member : stored)
         member.deflate = false;
     QTest::newRow("nothing compressed") << themeZip(herfstJson(), stored) << "png";
+    QTest::newRow("voice beside a recording")
+        << themeZip(withFirstWord(herfstJson(), "stem", "geluiden/blad.wav"), herfstFiles()) << "png";
     QTest::newRow("star on the edges") << themeZip(withFirstWord(herfstJson(), "ster", QJsonArray{0, 1}), herfstFiles()) << "png";
     QTest::newRow("nineteen words")
         << themeZip(withWords(herfstJson(),
@@ -723,7 +728,7 @@ void TestThemeFile::badFiles_data()
                                 << "Woord 2: Het woord 'blad' staat al in dit thema.";
     QTest::newRow("word as number") << themeZip(withFirstWord(herfstJson(), "woord", 7), files) << "Woord 1 in thema.json mist het woord zelf ('woord').";
     QTest::newRow("word not an object") << themeZip(withWords(herfstJson(), {"blad"}), files) << "Woord 1 in thema.json is geen JSON-object.";
-    QTest::newRow("unknown field of a word") << themeZip(withFirstWord(herfstJson(), "stem", "x"), files) << "Woord 1 in thema.json heeft een onbekend veld 'stem'.";
+    QTest::newRow("unknown field of a word") << themeZip(withFirstWord(herfstJson(), "stemm", "x"), files) << "Woord 1 in thema.json heeft een onbekend veld 'stemm'.";
     QTest::newRow("no picture") << themeZip(withFirstWord(herfstJson(), "plaatje", QJsonValue::Undefined), files)
                                 << "Bij 'blad' in thema.json ontbreekt het plaatje ('plaatje').";
     QTest::newRow("star outside") << themeZip(withFirstWord(herfstJson(), "ster", QJsonArray{0.5, 1.5}), files)
@@ -732,6 +737,13 @@ void TestThemeFile::badFiles_data()
                                    << "De plaats van de ster bij 'blad' moet twee getallen";
     QTest::newRow("sound as number") << themeZip(withFirstWord(herfstJson(), "geluid", 3), files)
                                      << "Bij 'blad' in thema.json is 'geluid' geen naam van een bestand.";
+    QTest::newRow("voice as number") << themeZip(withFirstWord(herfstJson(), "stem", 3), files)
+                                     << "Bij 'blad' in thema.json is 'stem' geen naam van een bestand.";
+    QTest::newRow("voice missing") << themeZip(withFirstWord(herfstJson(), "stem", "stemmen/blad.wav"), files)
+                                   << "De stem 'stemmen/blad.wav' van 'blad' staat niet in het bestand.";
+    QTest::newRow("voice is no WAV") << themeZip(withFirstWord(herfstJson(), "stem", "stemmen/blad.wav"),
+                                                 files + QList<Member>{{"stemmen/blad.wav", "ID3 not a wav"}})
+                                     << "De stem van 'blad' is geen WAV-bestand.";
 
     // The entries thema.json names.
     QTest::newRow("picture missing") << themeZip(withFirstWord(herfstJson(), "plaatje", "plaatjes/boom.png"), files)
@@ -1110,6 +1122,47 @@ void TestThemeFile::importAsksBeforeReplacing()
     QCOMPARE(QFileInfo(third.path).fileName(), QStringLiteral("herfst-2.spelthema"));
     QCOMPARE(asked, 2);
     QCOMPARE(store.pathFor(QStringLiteral("HERFST!")), third.path);
+}
+
+// Imported words without a recording get the program's voice once, as the
+// theme comes in, and keep it in the file; a word the teacher recorded keeps
+// her recording alone. A voice that breaks a rule of the file is not kept.
+void TestThemeFile::importGivesVoices()
+{
+    QTemporaryDir dir;
+    ThemeStore store(dir.filePath(QStringLiteral("themas")), {});
+    QStringList voiced;
+    int seconds = 1;
+    store.setVoiceMaker([&voiced, &seconds](const QString &word) {
+        voiced << word;
+        return std::optional<OwnSound>(OwnSound::fromSamples(8000, tone(8000 * seconds)));
+    });
+
+    const ImportResult first = store.importBytes(herfst(), {});
+    QCOMPARE(first.status, ImportStatus::Imported);
+    QCOMPARE(voiced, QStringList{QStringLiteral("eikel")});
+    const OwnTheme saved = ThemeStore::load(first.path).value();
+    QVERIFY(saved == *first.theme);
+    QVERIFY(saved.words[0].sound && !saved.words[0].voice);
+    QVERIFY(saved.words[1].voice && !saved.words[1].sound);
+    QCOMPARE(saved.words[1].voice->samples, tone(8000));
+    QVERIFY(readThemeFile(first.path).value().contains("stemmen/eikel.wav"));
+
+    // The same file again gives the same theme: nothing written. So does a
+    // file that also brings a voice for the recorded word: it is dropped.
+    QCOMPARE(store.importBytes(herfst(), {}).status, ImportStatus::AlreadyThere);
+    const QByteArray voiceBeside = themeZip(withFirstWord(herfstJson(), "stem", "geluiden/blad.wav"), herfstFiles());
+    QCOMPARE(store.importBytes(voiceBeside, {}).status, ImportStatus::AlreadyThere);
+    QCOMPARE(voiced, QStringList(3, QStringLiteral("eikel")));  // never the recorded word
+
+    // A voice of 6 seconds is too long for a theme file: the word goes without.
+    seconds = 6;
+    QJsonObject other = herfstJson();
+    other["naam"] = "Lang";
+    const ImportResult longer = store.importBytes(themeZip(other, herfstFiles()), {});
+    QCOMPARE(longer.status, ImportStatus::Imported);
+    QVERIFY(!longer.theme->words[1].voice);
+    QVERIFY(ThemeStore::load(longer.path).value() == *longer.theme);
 }
 
 void TestThemeFile::fileNames_data()
