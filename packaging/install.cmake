@@ -102,5 +102,5 @@ endif()
 # The voice plays through libpulse-simple, loaded on the first sound (the
 # program stays silent without it); Qt's own dialogs speak Dutch with the
 # translations.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libpulse0, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libpulse0, qt6-translations-l10n, espeak-ng")
 include(CPack)
