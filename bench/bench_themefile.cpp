@@ -8,11 +8,13 @@
 //
 // bench/themefile.sh runs both and prints the medians.
 
+#include "exercise/ownsound.h"
 #include "themefile/limits.h"
 #include "themefile/themereader.h"
 #include "themefile/themestore.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -147,8 +149,15 @@ int import(const QString &path)
     const double before = statusMiB("VmRSS:");
     QElapsedTimer timer;
     timer.start();
-    const ImportResult result = ThemeStore(dir.filePath(QStringLiteral("themas")), {}).importFile(path, nullptr);
+    // As the program imports: with the program's voice for every word.
+    ThemeStore store(dir.filePath(QStringLiteral("themas")), {});
+    store.setVoiceMaker(programVoice);
+    const ImportResult result = store.importFile(path, nullptr);
     const qint64 ms = timer.elapsed();
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    const double voiceCpuMs = (children.ru_utime.tv_sec + children.ru_stime.tv_sec) * 1000.0
+                              + (children.ru_utime.tv_usec + children.ru_stime.tv_usec) / 1000.0;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
@@ -158,8 +167,11 @@ int import(const QString &path)
         return 1;
     }
     const QImage &first = result.theme->words.first().picture.image;
-    std::printf("import_ms %lld\ncpu_ms %.0f\npeak_rss_mib %.1f\nrss_before_mib %.1f\nsaved_mib %.2f\npicture %dx%d\n",
-                static_cast<long long>(ms), cpuMs, statusMiB("VmHWM:"), before,
+    const auto voices = std::count_if(result.theme->words.cbegin(), result.theme->words.cend(),
+                                      [](const OwnWord &word) { return word.voice.has_value(); });
+    std::printf("import_ms %lld\ncpu_ms %.0f\nvoice_cpu_ms %.0f\nvoices %lld\npeak_rss_mib %.1f\nrss_before_mib %.1f\n"
+                "saved_mib %.2f\npicture %dx%d\n",
+                static_cast<long long>(ms), cpuMs, voiceCpuMs, static_cast<long long>(voices), statusMiB("VmHWM:"), before,
                 static_cast<double>(QFile(result.path).size()) / (1024 * 1024), first.width(), first.height());
     return 0;
 }

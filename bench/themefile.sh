@@ -21,7 +21,8 @@ for _ in $(seq "$runs"); do
 done
 grep -m1 '^picture' "$work/figures"
 grep -m1 '^saved_mib' "$work/figures"
-for key in import_ms cpu_ms peak_rss_mib rss_before_mib; do
+grep -m1 '^voices' "$work/figures"
+for key in import_ms cpu_ms voice_cpu_ms peak_rss_mib rss_before_mib; do
     grep "^$key " "$work/figures" | awk '{print $2}' | sort -n | awk -v key="$key" '
         { v[NR] = $1 }
         END { printf "%-15s median %s (min %s, max %s, %d runs)\n", key, v[int((NR + 1) / 2)], v[1], v[NR], NR }'
