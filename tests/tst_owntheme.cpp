@@ -11,6 +11,7 @@
 #include "platform/fonts.h"
 #include "sound/fakespeaker.h"
 #include "themefile/picture.h"
+#include "themefile/themereader.h"
 #include "themefile/themestore.h"
 #include "themefile/themewriter.h"
 
@@ -199,7 +200,13 @@ private slots:
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("dit is geen zip");
         broken.close();
-        f.frame->setThemeStore(std::make_unique<ThemeStore>(mine, QStringList{school}));
+        auto store = std::make_unique<ThemeStore>(mine, QStringList{school});
+        QStringList voiced;
+        store->setVoiceMaker([&voiced](const QString &word) {
+            voiced << word;
+            return std::optional<OwnSound>(OwnSound::fromSamples(8000, QList<qint16>(800, 1000)));
+        });
+        f.frame->setThemeStore(std::move(store));
 
         QMenu *menu = f.frame->ownThemesMenu();
         QCOMPARE(menu->title(), QStringLiteral("&Eigen thema's"));
@@ -222,10 +229,16 @@ private slots:
         QVERIFY(unusable != items.end());
         QVERIFY(!(*unusable)->isEnabled());
 
+        QVERIFY(voiced.isEmpty());  // listing reads no more than it must
+
+        // A theme without voices gets them as it opens; its file stays as it was.
+        const QByteArray before = readThemeFile(mine + QStringLiteral("/herfst.spelthema")).value();
         QVERIFY(herfstItem);
         herfstItem->trigger();
         QVERIFY(f.frame->ownThemeScreen() && f.frame->ownThemeScreen()->isVisible());
         QCOMPARE(f.frame->ownThemeScreen()->windowTitle(), QStringLiteral("thema : Herfst"));
+        QCOMPARE(voiced, (QStringList{QStringLiteral("blad"), QStringLiteral("eikel"), QStringLiteral("paddenstoel")}));
+        QCOMPARE(readThemeFile(mine + QStringLiteral("/herfst.spelthema")).value(), before);
     }
 
     // The teacher's window, driven as a teacher drives it: three words, with

@@ -249,7 +249,17 @@ void MainFrame::chooseStoredTheme(const QString &path)
 {
     if (!isEnabled())
         return;
-    const Checked<OwnTheme> loaded = ThemeStore::load(path);
+    // Read beside the frame, which keeps painting; a theme that came without
+    // the program's voice (a school's theme, a file put there by hand) gets
+    // it now, before the child plays, not while she does.
+    const ThemeStore &store = themeStore();
+    Checked<OwnTheme> loaded = runInBackground<Checked<OwnTheme>>(
+        this, QStringLiteral("Het thema wordt geopend\u2026"), [&store, path] {
+            Checked<OwnTheme> theme = ThemeStore::load(path);
+            if (theme)
+                addVoices(theme.value(), store.voiceMaker());
+            return theme;
+        });
     if (!loaded) {
         tellTeacher(QStringLiteral("Het thema in \u201c%1\u201d kan niet worden geopend. %2")
                         .arg(QFileInfo(path).fileName(), loaded.reason()));
