@@ -383,7 +383,8 @@ void ThemeEditor::newTheme()
 
 bool ThemeEditor::openTheme(const QString &path)
 {
-    Checked<OwnTheme> loaded = ThemeStore::load(path);
+    Checked<OwnTheme> loaded = runInBackground<Checked<OwnTheme>>(
+        this, QStringLiteral("Het thema wordt geopend\u2026"), [path] { return ThemeStore::load(path); });
     if (!loaded) {
         tell(QStringLiteral("%1 kan niet worden geopend. %2").arg(quoted(QFileInfo(path).fileName()), loaded.reason()));
         fillThemeChoice();
