@@ -294,7 +294,6 @@ void ThemeEditor::buildControls()
     m_clearSound = makeButton(QStringLiteral("Wissen"), "wissen", QStringLiteral("Wis de eigen opname van het woord"));
     m_soundState = new QLabel;
     m_soundState->setObjectName(QStringLiteral("geluidStand"));
-    m_soundState->setAccessibleName(QStringLiteral("Eigen opname"));
     soundRow->addWidget(m_record);
     soundRow->addWidget(m_play);
     soundRow->addWidget(m_clearSound);
