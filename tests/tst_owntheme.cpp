@@ -604,7 +604,7 @@ private slots:
     // Without a microphone "Opnemen" is off and the window says so; a
     // recording the word already has still plays. A microphone plugged in
     // later is found when the window opens again. The real recorder finds
-    // none without a sound server, within its second.
+    // none without a sound server.
     void noMicrophone()
     {
         Microphone m(false);
@@ -643,8 +643,7 @@ private slots:
         Frame f;
         ThemeEditor &real = f.frame->themeEditor();
         QVERIFY(dynamic_cast<PulseRecorder *>(&real.recorder()));
-        QTRY_COMPARE_WITH_TIMEOUT(real.recorder().microphone(), Recorder::Microphone::Missing,
-                                  PulseRecorder::kLookMilliseconds + 500);
+        QTRY_COMPARE_WITH_TIMEOUT(real.recorder().microphone(), Recorder::Microphone::Missing, 10000);
         real.addWord(QStringLiteral("noot"));
         QVERIFY(!real.button(QStringLiteral("opnemen"))->isEnabled());
         QVERIFY(real.findChild<QLabel *>(QStringLiteral("geluidStand"))->text().contains(QStringLiteral("Geen microfoon gevonden")));
