@@ -100,7 +100,9 @@ else()
         "libc6 (>= 2.36), libstdc++6 (>= 12), libgcc-s1, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), qt6-qpa-plugins")
 endif()
 # The voice plays through libpulse-simple, loaded on the first sound (the
-# program stays silent without it); Qt's own dialogs speak Dutch with the
-# translations.
+# program stays silent without it), and the theme editor records through
+# libpulse and libpulse-simple (without them it finds no microphone); both
+# come with libpulse0. Qt's own dialogs speak Dutch with the translations;
+# espeak-ng gives own words without a recording the program's voice.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libpulse0, qt6-translations-l10n, espeak-ng")
 include(CPack)

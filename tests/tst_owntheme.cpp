@@ -9,7 +9,9 @@
 #include "exercise/exercisescreen.h"
 #include "exercise/ownthemelayout.h"
 #include "platform/fonts.h"
+#include "sound/fakerecorder.h"
 #include "sound/fakespeaker.h"
+#include "sound/pulserecorder.h"
 #include "themefile/picture.h"
 #include "themefile/themereader.h"
 #include "themefile/themestore.h"
@@ -19,14 +21,19 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QtEndian>
 #include <QPushButton>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 using namespace tobbelwerk;
+
+Q_DECLARE_METATYPE(tobbelwerk::Clip)
 
 namespace {
 
@@ -66,6 +73,48 @@ struct Frame {
     }
     QTemporaryDir dir;
     std::unique_ptr<MainFrame> frame = std::make_unique<MainFrame>();
+};
+
+// 16-bit mono samples at 16 kHz: silence with a tone of 440 Hz from `from`
+// to `to` seconds, `seconds` long in all.
+Clip heard(double seconds, double from, double to, double amplitude = 8000)
+{
+    constexpr int rate = 16000;
+    const int count = int(seconds * rate);
+    QByteArray bytes(2 * count, '\0');
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / rate;
+        const double v = t >= from && t < to ? amplitude * std::sin(2 * std::numbers::pi * 440 * t) : 0.0;
+        qToLittleEndian(qint16(std::lround(v)), bytes.data() + 2 * i);
+    }
+    return Clip{QStringLiteral("toon"), bytes, rate};
+}
+
+// The teacher's window with a fake microphone and a fake speaker, holding
+// the saved theme "Herfst" with "eikel" chosen.
+struct Microphone {
+    explicit Microphone(bool present = true)
+    {
+        auto fake = std::make_unique<FakeRecorder>(present);
+        recorder = fake.get();
+        editor = std::make_unique<ThemeEditor>(store, speaker, std::move(fake));
+        editor->tell = [this](const QString &message) { told << message; };
+        editor->ask = [](const QString &) { return true; };
+        QDir().mkpath(store.userFolder());
+        const QString path = store.pathFor(QStringLiteral("Herfst"));
+        if (!saveTheme(herfst(), path) && editor->openTheme(path))
+            editor->selectWord(1);
+    }
+    QPushButton *button(const char *name) const { return editor->button(QLatin1StringView(name)); }
+    QString state() const { return editor->findChild<QLabel *>(QStringLiteral("geluidStand"))->text(); }
+    const std::optional<OwnSound> &sound(int word) const { return editor->theme().words[word].sound; }
+
+    QTemporaryDir dir;
+    ThemeStore store{dir.filePath(QStringLiteral("eigen")), QStringList{}};
+    FakeSpeaker speaker;
+    FakeRecorder *recorder = nullptr;  // owned by the editor
+    std::unique_ptr<ThemeEditor> editor;
+    QStringList told;
 };
 
 }  // namespace
@@ -489,6 +538,258 @@ private slots:
         QCOMPARE(saved.words[1].voice->samples.size(), 800 * 4);
         QVERIFY(e.isEnabled());
         e.close();
+    }
+
+    // The teacher's own voice: a recording ends by itself at three seconds,
+    // is cut down to what was heard, replaces the word's recording once it is
+    // done, is saved with the theme and played back through the speaker.
+    void recordOwnVoice()
+    {
+        Microphone m;
+        QTRY_VERIFY(m.button("opnemen")->isEnabled());
+        QCOMPARE(m.editor->currentWord(), 1);
+        QCOMPARE(m.state(), QStringLiteral("Geen opname"));
+        QVERIFY(!m.button("afspelen")->isEnabled());
+        QVERIFY(!m.editor->isModified());
+
+        // The tone from 0.5 s to 1.5 s, kept with 0.15 s either side.
+        m.recorder->setHeard(heard(4.0, 0.5, 1.5));
+        QTest::keyClick(m.button("opnemen"), Qt::Key_Space);
+        QVERIFY(m.recorder->isRecording());
+        QCOMPARE(m.button("opnemen")->text(), QStringLiteral("Stoppen"));
+        QCOMPARE(m.state(), QStringLiteral("Bezig met opnemen…"));
+        QVERIFY(!m.button("afspelen")->isEnabled() && !m.button("wissen")->isEnabled());
+        m.recorder->advance(2000);
+        QVERIFY(m.recorder->isRecording());
+        m.recorder->advance(2000);  // past three seconds: it ended by itself
+        QTRY_VERIFY(!m.recorder->isRecording());
+        QVERIFY(m.sound(1).has_value());
+        QCOMPARE(m.sound(1)->sampleRate, 16000);
+        QCOMPARE(m.sound(1)->milliseconds(), 1300);
+        QCOMPARE(m.state(), QStringLiteral("Eigen opname (1,3 s)"));
+        QCOMPARE(m.button("opnemen")->text(), QStringLiteral("Opnemen"));
+        QVERIFY(m.editor->isModified());
+        QVERIFY(!m.sound(0) && !m.sound(2));
+
+        // A second take, stopped early after 1.2 s of steady tone: the old
+        // recording stays until the new one is done, then gives way.
+        m.recorder->setHeard(heard(4.0, 0.0, 4.0));
+        m.button("opnemen")->click();
+        m.recorder->advance(1200);
+        QCOMPARE(m.sound(1)->milliseconds(), 1300);
+        m.button("opnemen")->click();
+        QTRY_VERIFY(!m.recorder->isRecording());
+        QCOMPARE(m.sound(1)->milliseconds(), 1200);
+        QCOMPARE(m.state(), QStringLiteral("Eigen opname (1,2 s)"));
+
+        QVERIFY(m.editor->save());
+        const OwnTheme back = ThemeStore::load(m.editor->path()).value();
+        QCOMPARE(back.words[1].sound, m.sound(1));
+
+        QVERIFY(m.button("afspelen")->isEnabled());
+        m.button("afspelen")->click();
+        QCOMPARE(m.speaker.playedNames(), QStringList{QStringLiteral("eigen/eikel")});
+        const Clip played = m.speaker.played().constLast();
+        QCOMPARE(played.sampleRate, 16000);
+        QCOMPARE(played.sampleCount(), m.sound(1)->samples.size());
+        QCOMPARE(qFromLittleEndian<qint16>(played.samples.constData() + 2 * 4000), m.sound(1)->samples[4000]);
+
+        // "Wissen" takes it away again.
+        m.button("wissen")->click();
+        QVERIFY(!m.sound(1));
+        QCOMPARE(m.state(), QStringLiteral("Geen opname"));
+        QVERIFY(!m.button("afspelen")->isEnabled());
+        QCOMPARE(m.recorder->takes(), 2);
+        QVERIFY2(m.told.isEmpty(), qPrintable(m.told.join(u'\n')));
+    }
+
+    // A recording is for the word it was started on: choosing another word,
+    // renaming or removing it, or closing the window ends it, and nothing is
+    // stored, even when its samples were already on their way.
+    void recordingEndsWithItsWord_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("another word") << QStringLiteral("another word");
+        QTest::newRow("stopped, then another word") << QStringLiteral("stopped, then another word");
+        QTest::newRow("renamed") << QStringLiteral("renamed");
+        QTest::newRow("removed") << QStringLiteral("removed");
+        QTest::newRow("moved up") << QStringLiteral("moved up");
+        QTest::newRow("window closed") << QStringLiteral("window closed");
+        QTest::newRow("other theme") << QStringLiteral("other theme");
+    }
+    void recordingEndsWithItsWord()
+    {
+        QFETCH(QString, action);
+        Microphone m;
+        m.editor->show();
+        QTRY_VERIFY(m.button("opnemen")->isEnabled());
+        m.recorder->setHeard(heard(4.0, 0.0, 4.0));
+        m.button("opnemen")->click();
+        m.recorder->advance(1000);
+        if (action == u"another word") {
+            m.editor->selectWord(2);
+        } else if (action == u"stopped, then another word") {
+            m.button("opnemen")->click();  // the samples are on their way
+            m.editor->selectWord(0);
+        } else if (action == u"renamed") {
+            m.editor->wordEdit()->setText(QStringLiteral("noot"));
+            m.button("aanpassen")->click();
+            QCOMPARE(m.editor->theme().words[1].word, QStringLiteral("noot"));
+        } else if (action == u"removed") {
+            m.button("weghalen")->click();
+        } else if (action == u"moved up") {
+            m.button("omhoog")->click();
+            QCOMPARE(m.editor->theme().words[0].word, QStringLiteral("eikel"));
+        } else if (action == u"window closed") {
+            m.button("sluiten")->click();
+            QVERIFY(!m.editor->isVisible());
+        } else if (action == u"other theme") {
+            m.editor->newTheme();
+        }
+        QVERIFY(!m.recorder->isRecording());
+        m.recorder->advance(3000);
+        QTest::qWait(20);
+        for (const OwnWord &w : m.editor->theme().words)
+            QVERIFY2(!w.sound, qPrintable(w.word));
+        QCOMPARE(m.button("opnemen")->text(), QStringLiteral("Opnemen"));
+        QVERIFY(!m.state().contains(QStringLiteral("Bezig")));
+        QVERIFY(m.told.isEmpty());
+
+        // The microphone is free for the next recording.
+        m.editor->show();
+        if (m.editor->currentWord() < 0) {
+            m.editor->addWord(QStringLiteral("noot"));
+        }
+        m.button("opnemen")->click();
+        QVERIFY(m.recorder->isRecording());
+        m.recorder->advance(3000);
+        QTRY_VERIFY(m.sound(m.editor->currentWord()).has_value());
+    }
+
+    // A recording in which nothing was heard is not kept, nor one the
+    // microphone failed to make; each gets a message.
+    void recordingRefused_data()
+    {
+        QTest::addColumn<Clip>("heard");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("silence") << heard(3.0, 0, 0) << QString() << QStringLiteral("niets te horen");
+        QTest::newRow("faint hum") << heard(3.0, 0, 3.0, 150) << QString() << QStringLiteral("niets te horen");
+        QTest::newRow("failed") << heard(3.0, 0, 3.0) << QStringLiteral("De microfoon is weg.")
+                                << QStringLiteral("De opname is mislukt. De microfoon is weg.");
+    }
+    void recordingRefused()
+    {
+        QFETCH(Clip, heard);
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        Microphone m;
+        QTRY_VERIFY(m.button("opnemen")->isEnabled());
+        m.recorder->setHeard(heard);
+        if (!failure.isEmpty())
+            m.recorder->failNext(failure);
+        m.button("opnemen")->click();
+        m.recorder->advance(3000);
+        QTRY_VERIFY(!m.recorder->isRecording());
+        QCOMPARE(m.told.size(), 1);
+        QVERIFY2(m.told.first().contains(message), qPrintable(m.told.first()));
+        QVERIFY(!m.sound(1));
+        QVERIFY(!m.editor->isModified());
+        QCOMPARE(m.state(), QStringLiteral("Geen opname"));
+    }
+
+    // Without a microphone "Opnemen" is off and the window says so; a
+    // recording the word already has still plays. A microphone plugged in
+    // later is found when the window opens again. The real recorder finds
+    // none without a sound server.
+    void noMicrophone()
+    {
+        Microphone m(false);
+        QTRY_COMPARE(m.recorder->microphone(), Recorder::Microphone::Missing);
+        QVERIFY(!m.button("opnemen")->isEnabled());
+        QCOMPARE(m.button("opnemen")->toolTip(), QStringLiteral("Geen microfoon gevonden"));
+        QCOMPARE(m.state(), QStringLiteral("Geen opname · Geen microfoon gevonden"));
+        m.editor->toggleRecording();
+        QCOMPARE(m.recorder->takes(), 0);
+
+        OwnTheme withSound = herfst();
+        withSound.words[1].sound = OwnSound::fromSamples(16000, QList<qint16>(8000, 1000));
+        const QString path = m.store.pathFor(QStringLiteral("Herfst"));
+        QVERIFY(!saveTheme(withSound, path));
+        QVERIFY(m.editor->openTheme(path));
+        m.editor->selectWord(1);
+        QCOMPARE(m.state(), QStringLiteral("Eigen opname (0,5 s) · Geen microfoon gevonden"));
+        QVERIFY(m.button("afspelen")->isEnabled());
+        m.button("afspelen")->click();
+        QCOMPARE(m.speaker.playedNames(), QStringList{QStringLiteral("eigen/eikel")});
+        QCOMPARE(m.speaker.played().constLast().seconds(), 0.5);
+        // The program's sound switched off: told, not silently ignored.
+        m.speaker.setMuted(true);
+        m.button("afspelen")->click();
+        QCOMPARE(m.speaker.played().size(), 1);
+        QCOMPARE(m.told.size(), 1);
+
+        m.recorder->setMicrophone(true);
+        m.editor->show();
+        QTRY_VERIFY(m.button("opnemen")->isEnabled());
+        QCOMPARE(m.state(), QStringLiteral("Eigen opname (0,5 s)"));
+        m.editor->hide();
+
+        // The program's own recorder, with no sound server to ask (the tests
+        // point it at a socket that does not exist).
+        Frame f;
+        ThemeEditor &real = f.frame->themeEditor();
+        QVERIFY(dynamic_cast<PulseRecorder *>(&real.recorder()));
+        QTRY_COMPARE_WITH_TIMEOUT(real.recorder().microphone(), Recorder::Microphone::Missing, 10000);
+        real.addWord(QStringLiteral("noot"));
+        QVERIFY(!real.button(QStringLiteral("opnemen"))->isEnabled());
+        QVERIFY(real.findChild<QLabel *>(QStringLiteral("geluidStand"))->text().contains(QStringLiteral("Geen microfoon gevonden")));
+    }
+
+    // Trimming keeps what was heard with a margin and finds nothing in
+    // silence, in a constant offset or in a faint hum.
+    void withoutSilence_data()
+    {
+        QTest::addColumn<Clip>("clip");
+        QTest::addColumn<int>("kept");  // milliseconds; 0: nothing heard
+        QTest::newRow("empty") << Clip{QString(), QByteArray(), 16000} << 0;
+        QTest::newRow("silence") << heard(2.0, 0, 0) << 0;
+        QTest::newRow("faint hum") << heard(2.0, 0, 2.0, 200) << 0;
+        QTest::newRow("tone in the middle") << heard(2.0, 0.5, 1.0) << 800;
+        QTest::newRow("tone from the start") << heard(2.0, 0.0, 1.0) << 1150;
+        QTest::newRow("tone to the end") << heard(2.0, 1.5, 2.0) << 650;
+        Clip offset = heard(1.0, 0, 0);
+        for (qsizetype i = 0; i < offset.sampleCount(); ++i)
+            qToLittleEndian(qint16(4000), offset.samples.data() + 2 * i);
+        QTest::newRow("constant offset") << offset << 0;
+    }
+    void withoutSilence()
+    {
+        QFETCH(Clip, clip);
+        QFETCH(int, kept);
+        const Clip trimmed = tobbelwerk::withoutSilence(clip);
+        QCOMPARE(qRound(trimmed.seconds() * 1000), kept);
+        if (kept)
+            QCOMPARE(trimmed.sampleRate, clip.sampleRate);
+    }
+
+    // Without her own recording the teacher hears what the child will hear:
+    // the program's voice, made as the theme is saved.
+    void playsProgramsVoice()
+    {
+        Microphone m;
+        m.store.setVoiceMaker([](const QString &word) {
+            return std::optional<OwnSound>(OwnSound::fromSamples(8000, QList<qint16>(100 * word.size(), 500)));
+        });
+        QCOMPARE(m.state(), QStringLiteral("Geen opname"));
+        QVERIFY(!m.button("afspelen")->isEnabled());
+        QVERIFY(m.editor->save());
+        QCOMPARE(m.state(), QStringLiteral("Geen opname; de stem van het programma"));
+        QVERIFY(m.button("afspelen")->isEnabled());
+        QVERIFY(!m.button("wissen")->isEnabled());
+        m.button("afspelen")->click();
+        QCOMPARE(m.speaker.playedNames(), QStringList{QStringLiteral("stem/eikel")});
+        QCOMPARE(m.speaker.played().constLast().sampleCount(), 500);
     }
 
     // A theme that breaks a rule is not saved, and the teacher's work stays.

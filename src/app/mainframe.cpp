@@ -212,7 +212,7 @@ void MainFrame::setThemeStore(std::unique_ptr<ThemeStore> store)
 ThemeEditor &MainFrame::themeEditor()
 {
     if (!m_editor) {
-        m_editor = new ThemeEditor(themeStore(), this);
+        m_editor = new ThemeEditor(themeStore(), *m_speaker, nullptr, this);
         connect(m_editor, &ThemeEditor::tryOut, this, &MainFrame::openOwnTheme);
     }
     return *m_editor;

@@ -8,6 +8,11 @@
 #include "themefile/themewriter.h"
 #include "themefile/wordrules.h"
 #include "themes/pictures.h"
+#include "sound/clip.h"
+#include "sound/pulserecorder.h"
+#include "sound/recorder.h"
+#include "sound/speaker.h"
+#include "themefile/sound.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,12 +31,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -142,8 +149,11 @@ void StarPicture::keyPressEvent(QKeyEvent *event)
 
 // --- ThemeEditor ------------------------------------------------------------
 
-ThemeEditor::ThemeEditor(ThemeStore &store, QWidget *parent) : QDialog(parent), m_store(store)
+ThemeEditor::ThemeEditor(ThemeStore &store, Speaker &speaker, std::unique_ptr<Recorder> recorder, QWidget *parent)
+    : QDialog(parent), m_store(store), m_speaker(speaker), m_recorder(std::move(recorder))
 {
+    if (!m_recorder)
+        m_recorder = std::make_unique<PulseRecorder>();
     setObjectName(QStringLiteral("ThemaMaken"));
     setWindowTitle(QStringLiteral("Thema maken"));
     setAcceptDrops(true);
@@ -159,9 +169,23 @@ ThemeEditor::ThemeEditor(ThemeStore &store, QWidget *parent) : QDialog(parent), 
     };
     buildControls();
     newTheme();
+    connect(m_recorder.get(), &Recorder::microphoneChanged, this, &ThemeEditor::refreshSound);
+    connect(m_recorder.get(), &Recorder::recorded, this, &ThemeEditor::keepRecording);
+    connect(m_recorder.get(), &Recorder::failed, this, [this](const QString &reason) {
+        m_recordingRow = -1;
+        refreshSound();
+        tell(QStringLiteral("De opname is mislukt. %1").arg(reason));
+    });
+    m_recorder->lookForMicrophone();
 }
 
-ThemeEditor::~ThemeEditor() = default;
+ThemeEditor::~ThemeEditor()
+{
+    // The recorder goes before the window's controls: nothing it still had
+    // to say reaches them.
+    m_recorder->disconnect(this);
+    m_recorder->cancel();
+}
 
 QPushButton *ThemeEditor::button(const QString &objectName) const
 {
@@ -268,14 +292,14 @@ void ThemeEditor::buildControls()
     pictureButtons->addWidget(own);
     pictureLayout->addLayout(pictureButtons);
     auto *soundRow = new QHBoxLayout;
-    QPushButton *record = makeButton(QStringLiteral("Opnemen"), "opnemen");
-    QPushButton *play = makeButton(QStringLiteral("Afspelen"), "afspelen");
-    QPushButton *clear = makeButton(QStringLiteral("Wissen"), "wissen");
+    m_record = makeButton(QStringLiteral("Opnemen"), "opnemen");
+    m_play = makeButton(QStringLiteral("A&fspelen"), "afspelen", QStringLiteral("Speel het woord af zoals het kind het hoort"));
+    m_clearSound = makeButton(QStringLiteral("Wissen"), "wissen", QStringLiteral("Wis de eigen opname van het woord"));
     m_soundState = new QLabel;
     m_soundState->setObjectName(QStringLiteral("geluidStand"));
-    soundRow->addWidget(record);
-    soundRow->addWidget(play);
-    soundRow->addWidget(clear);
+    soundRow->addWidget(m_record);
+    soundRow->addWidget(m_play);
+    soundRow->addWidget(m_clearSound);
     soundRow->addWidget(m_soundState, 1);
     pictureLayout->addLayout(soundRow);
     middle->addWidget(pictureBox, 1);
@@ -283,7 +307,9 @@ void ThemeEditor::buildControls()
     connect(fromFile, &QPushButton::clicked, this, &ThemeEditor::choosePicture);
     connect(paste, &QPushButton::clicked, this, &ThemeEditor::pastePicture);
     connect(own, &QPushButton::clicked, this, &ThemeEditor::chooseOwnPicture);
-    connect(clear, &QPushButton::clicked, this, [this] {
+    connect(m_record, &QPushButton::clicked, this, &ThemeEditor::toggleRecording);
+    connect(m_play, &QPushButton::clicked, this, &ThemeEditor::playRecording);
+    connect(m_clearSound, &QPushButton::clicked, this, [this] {
         const int row = currentWord();
         if (row >= 0 && m_theme.words[row].sound) {
             m_theme.words[row].sound.reset();
@@ -335,11 +361,6 @@ void ThemeEditor::buildControls()
     });
     connect(close, &QPushButton::clicked, this, &ThemeEditor::reject);
 
-    // The recorder comes with the program's sound; without a microphone the
-    // controls say so and stay off.
-    record->setEnabled(false);
-    play->setEnabled(false);
-    record->setToolTip(QStringLiteral("Geen microfoon gevonden"));
     resize(820, 560);
 }
 
@@ -373,6 +394,7 @@ void ThemeEditor::openChosenTheme(int index)
 
 void ThemeEditor::newTheme()
 {
+    cancelRecording();
     m_theme = OwnTheme{};
     m_path.clear();
     m_modified = false;
@@ -390,6 +412,7 @@ bool ThemeEditor::openTheme(const QString &path)
         fillThemeChoice();
         return false;
     }
+    cancelRecording();
     m_theme = std::move(loaded).value();
     m_path = path;
     m_modified = false;
@@ -446,8 +469,6 @@ void ThemeEditor::refreshWord()
         m_star->setPicture(w.picture.image, w.star);
         if (!m_wordEdit->hasFocus())
             m_wordEdit->setText(w.word);
-        m_soundState->setText(w.sound ? QStringLiteral("Eigen opname (%1 s)").arg(w.sound->milliseconds() / 1000.0, 0, 'f', 1)
-                                      : QStringLiteral("Geen eigen opname"));
     }
     refreshButtons();
 }
@@ -463,7 +484,6 @@ void ThemeEditor::refreshButtons()
     button(QStringLiteral("toevoegen"))->setEnabled(m_theme.words.size() < themefile::kMaxWords);
     for (const char *name : {"uitBestand", "plakken", "eigenPlaatje"})
         button(QLatin1StringView(name))->setEnabled(hasWord);
-    button(QStringLiteral("wissen"))->setEnabled(hasWord && m_theme.words[row].sound.has_value());
     button(QStringLiteral("verwijderen"))->setEnabled(!m_path.isEmpty());
     const QString colourName = m_theme.background ? m_theme.background->name() : QStringLiteral("gewone kleur");
     m_colour->setAccessibleDescription(QStringLiteral("Achtergrondkleur: %1").arg(colourName));
@@ -474,6 +494,127 @@ void ThemeEditor::refreshButtons()
     setWindowTitle(QStringLiteral("Thema maken%1%2")
                        .arg(m_theme.name.isEmpty() ? QString() : QStringLiteral(" – ") + m_theme.name,
                             m_modified ? QStringLiteral(" *") : QString()));
+    refreshSound();
+}
+
+// The sound row: what the chosen word has, whether a recording is under way
+// and whether there is a microphone at all.
+void ThemeEditor::refreshSound()
+{
+    const int row = currentWord();
+    // A recording belongs to the word it was started for; once another word
+    // is chosen, or this one is renamed or moved, it is not wanted any more.
+    if (m_recordingRow >= 0 && (row != m_recordingRow || m_theme.words[row].word != m_recordingWord))
+        cancelRecording();
+    const bool recording = m_recordingRow >= 0;
+    const bool hasSound = row >= 0 && m_theme.words[row].sound.has_value();
+    // The program's voice, made when the theme was saved: what the child
+    // hears when there is no recording.
+    const bool hasVoice = row >= 0 && m_theme.words[row].voice.has_value();
+    const Recorder::Microphone microphone = m_recorder->microphone();
+
+    QString state;
+    if (recording) {
+        state = QStringLiteral("Bezig met opnemen…");
+    } else if (hasSound) {
+        const double seconds = m_theme.words[row].sound->milliseconds() / 1000.0;
+        state = QStringLiteral("Eigen opname (%1 s)").arg(QLocale(QLocale::Dutch).toString(seconds, 'f', 1));
+    } else if (hasVoice) {
+        state = QStringLiteral("Geen opname; de stem van het programma");
+    } else if (row >= 0) {
+        state = QStringLiteral("Geen opname");
+    }
+    if (microphone == Recorder::Microphone::Missing) {
+        const QString missing = QStringLiteral("Geen microfoon gevonden");
+        state = state.isEmpty() ? missing : QStringLiteral("%1 · %2").arg(state, missing);
+    }
+    m_soundState->setText(state);
+
+    m_record->setText(recording ? QStringLiteral("Stoppen") : QStringLiteral("Opnemen"));
+    m_record->setEnabled(recording || (row >= 0 && microphone == Recorder::Microphone::Found));
+    QString hint;
+    switch (microphone) {
+    case Recorder::Microphone::Unknown: hint = QStringLiteral("De microfoon wordt gezocht…"); break;
+    case Recorder::Microphone::Missing: hint = QStringLiteral("Geen microfoon gevonden"); break;
+    case Recorder::Microphone::Found:
+        hint = recording ? QStringLiteral("Stop de opname")
+                         : QStringLiteral("Neem het woord op met de microfoon (hoogstens %1 seconden)")
+                               .arg(kRecordingMilliseconds / 1000);
+        break;
+    }
+    m_record->setToolTip(hint);
+    m_record->setAccessibleDescription(hint);
+    m_play->setEnabled((hasSound || hasVoice) && !recording);
+    m_clearSound->setEnabled(hasSound && !recording);
+}
+
+void ThemeEditor::toggleRecording()
+{
+    if (m_recordingRow >= 0) {
+        m_recorder->stop();
+        return;
+    }
+    const int row = currentWord();
+    if (row < 0 || !m_recorder->start(kRecordingMilliseconds))
+        return;
+    m_recordingRow = row;
+    m_recordingWord = m_theme.words[row].word;
+    refreshSound();
+}
+
+void ThemeEditor::cancelRecording()
+{
+    if (m_recordingRow < 0)
+        return;
+    m_recordingRow = -1;
+    m_recordingWord.clear();
+    m_recorder->cancel();
+}
+
+void ThemeEditor::keepRecording(const Clip &clip)
+{
+    const int row = m_recordingRow;
+    const QString word = std::exchange(m_recordingWord, QString());
+    m_recordingRow = -1;
+    if (row < 0 || row != currentWord() || m_theme.words[row].word != word) {
+        refreshSound();
+        return;
+    }
+    const Clip heard = withoutSilence(clip);
+    if (heard.isEmpty()) {
+        refreshSound();
+        tell(QStringLiteral("Er was niets te horen, dus de opname is niet bewaard. Zeg het woord dicht bij de "
+                            "microfoon en probeer het nog eens."));
+        return;
+    }
+    QList<qint16> samples(heard.sampleCount());
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        samples[i] = qFromLittleEndian<qint16>(heard.samples.constData() + 2 * i);
+    OwnSound sound = OwnSound::fromSamples(heard.sampleRate, std::move(samples));
+    if (const auto problem = checkSound(sound)) {
+        refreshSound();
+        tell(QStringLiteral("De opname is niet bewaard. %1").arg(*problem));
+        return;
+    }
+    m_theme.words[row].sound = std::move(sound);
+    changed();
+}
+
+bool ThemeEditor::playRecording()
+{
+    const int row = currentWord();
+    if (row < 0 || m_recordingRow >= 0)
+        return false;
+    const OwnWord &w = m_theme.words[row];
+    const std::optional<OwnSound> &said = w.sound ? w.sound : w.voice;
+    if (!said)
+        return false;
+    if (m_speaker.isMuted()) {
+        tell(QStringLiteral("Het geluid staat uit. Zet \u201cGeluid\u201d in het menu aan om de opname te horen."));
+        return false;
+    }
+    m_speaker.say(clipFromWav(said->wav, QStringLiteral("%1/%2").arg(w.sound ? QStringLiteral("eigen") : QStringLiteral("stem"), w.word)));
+    return true;
 }
 
 bool ThemeEditor::addWord(const QString &word)
@@ -728,6 +869,7 @@ void ThemeEditor::addMissingVoices()
     runInBackground(this, QStringLiteral("De woorden worden ingesproken\u2026"),
                     std::function<void()>([&voiced, &makeVoice] { addVoices(voiced, makeVoice); }));
     m_theme = std::move(voiced);
+    refreshSound();
 }
 
 bool ThemeEditor::remove()
@@ -823,6 +965,22 @@ void ThemeEditor::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+void ThemeEditor::showEvent(QShowEvent *event)
+{
+    // A microphone plugged in while the window was closed is found when it
+    // opens again.
+    if (m_recorder->microphone() == Recorder::Microphone::Missing)
+        m_recorder->lookForMicrophone();
+    QDialog::showEvent(event);
+}
+
+void ThemeEditor::hideEvent(QHideEvent *event)
+{
+    cancelRecording();
+    refreshSound();
+    QDialog::hideEvent(event);
 }
 
 void ThemeEditor::reject()

@@ -8,7 +8,14 @@
 //
 // The window works with the keyboard alone: every control has a mnemonic or
 // is reached with Tab, the star moves with the arrow keys.
+//
+// Recordings are made with the Recorder it is handed (the real microphone
+// unless a test hands it another) and played back through the program's
+// Speaker. Whether there is a microphone is looked up when the window is
+// made, away from the window's thread; until a microphone is found
+// "Opnemen" stays off.
 
+#include "sound/recorder.h"
 #include "themefile/owntheme.h"
 #include "themefile/themestore.h"
 #include "themefile/wordrules.h"
@@ -16,6 +23,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -27,12 +35,15 @@ class QComboBox;
 namespace tobbelwerk {
 
 class StarPicture;
+class Speaker;
 
 class ThemeEditor : public QDialog
 {
     Q_OBJECT
 public:
-    ThemeEditor(ThemeStore &store, QWidget *parent = nullptr);
+    // Without a recorder the window makes the real one.
+    ThemeEditor(ThemeStore &store, Speaker &speaker, std::unique_ptr<Recorder> recorder = nullptr,
+                QWidget *parent = nullptr);
     ~ThemeEditor() override;
 
     // The theme as the window holds it now.
@@ -61,6 +72,15 @@ public:
     bool importFrom(const QString &file);
     void selectWord(int row);
     int currentWord() const;
+    // "Opnemen" and, while recording, "Stoppen": records at most
+    // kRecordingMilliseconds into the chosen word, replacing its recording
+    // once the new one is done.
+    void toggleRecording();
+    // "Afspelen": the chosen word's own recording, through the speaker.
+    bool playRecording();
+    Recorder &recorder() const { return *m_recorder; }
+
+    static constexpr int kRecordingMilliseconds = 3000;
 
     // Questions and messages go through these, so the window can be driven
     // without a person: ask() answers a yes/no question, tell() shows a
@@ -87,6 +107,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void reject() override;
 
 private:
@@ -94,6 +116,9 @@ private:
     void refreshWords();
     void refreshWord();
     void refreshButtons();
+    void refreshSound();
+    void keepRecording(const Clip &clip);
+    void cancelRecording();
     void fillThemeChoice();
     void changed();
     bool confirmDiscard();
@@ -111,6 +136,11 @@ private:
     void showWordProblem(const WordProblem &problem);
 
     ThemeStore &m_store;
+    Speaker &m_speaker;
+    std::unique_ptr<Recorder> m_recorder;
+    // The word a recording under way is for: its row and its letters.
+    int m_recordingRow = -1;
+    QString m_recordingWord;
     OwnTheme m_theme;
     QString m_path;
     bool m_modified = false;
@@ -123,6 +153,9 @@ private:
     QLabel *m_wordMessage = nullptr;
     StarPicture *m_star = nullptr;
     QLabel *m_soundState = nullptr;
+    QPushButton *m_record = nullptr;
+    QPushButton *m_play = nullptr;
+    QPushButton *m_clearSound = nullptr;
 };
 
 // The picture of the chosen word with its star; a click or the arrow keys
