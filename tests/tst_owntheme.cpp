@@ -784,7 +784,7 @@ private slots:
         QCOMPARE(m.state(), QStringLiteral("Geen opname"));
         QVERIFY(!m.button("afspelen")->isEnabled());
         QVERIFY(m.editor->save());
-        QCOMPARE(m.state(), QStringLiteral("Geen opname; de stem van het programma"));
+        QCOMPARE(m.state(), QStringLiteral("Stem van het programma"));
         QVERIFY(m.button("afspelen")->isEnabled());
         QVERIFY(!m.button("wissen")->isEnabled());
         m.button("afspelen")->click();

@@ -297,6 +297,8 @@ void ThemeEditor::buildControls()
     m_clearSound = makeButton(QStringLiteral("Wissen"), "wissen", QStringLiteral("Wis de eigen opname van het woord"));
     m_soundState = new QLabel;
     m_soundState->setObjectName(QStringLiteral("geluidStand"));
+    // Wraps rather than widening the window past a small screen.
+    m_soundState->setWordWrap(true);
     soundRow->addWidget(m_record);
     soundRow->addWidget(m_play);
     soundRow->addWidget(m_clearSound);
@@ -520,7 +522,7 @@ void ThemeEditor::refreshSound()
         const double seconds = m_theme.words[row].sound->milliseconds() / 1000.0;
         state = QStringLiteral("Eigen opname (%1 s)").arg(QLocale(QLocale::Dutch).toString(seconds, 'f', 1));
     } else if (hasVoice) {
-        state = QStringLiteral("Geen opname; de stem van het programma");
+        state = QStringLiteral("Stem van het programma");
     } else if (row >= 0) {
         state = QStringLiteral("Geen opname");
     }
