@@ -374,6 +374,21 @@ std::optional<QString> Reading::checkNames(const Plan &plan) const
 
 std::optional<QString> Reading::readWords(Plan &plan, Depth depth)
 {
+    // A recording or voice that thema.json names (none when the name is
+    // empty), read and checked.
+    const auto readSoundEntry = [this](const QString &name, const QString &subject,
+                                       std::optional<OwnSound> &into) -> std::optional<QString> {
+        if (name.isEmpty())
+            return std::nullopt;
+        Checked<QByteArray> bytes = readEntry(name, kMaxEntryBytes);
+        if (!bytes)
+            return bytes.reason();
+        Checked<OwnSound> sound = readSound(bytes.value(), subject);
+        if (!sound)
+            return sound.reason();
+        into = std::move(sound).value();
+        return std::nullopt;
+    };
     const QList<ImageKind> allowed{ImageKind::Png, ImageKind::Jpeg};
     for (const WordPlan &word : plan.words) {
         OwnWord own;
@@ -392,24 +407,10 @@ std::optional<QString> Reading::readWords(Plan &plan, Depth depth)
                 return picture.reason();
             own.picture = std::move(picture).value();
         }
-        if (!word.sound.isEmpty()) {
-            Checked<QByteArray> soundBytes = readEntry(word.sound, kMaxEntryBytes);
-            if (!soundBytes)
-                return soundBytes.reason();
-            Checked<OwnSound> sound = readSound(soundBytes.value(), QStringLiteral("Het geluid van '%1'").arg(word.word));
-            if (!sound)
-                return sound.reason();
-            own.sound = std::move(sound).value();
-        }
-        if (!word.voice.isEmpty()) {
-            Checked<QByteArray> voiceBytes = readEntry(word.voice, kMaxEntryBytes);
-            if (!voiceBytes)
-                return voiceBytes.reason();
-            Checked<OwnSound> voice = readSound(voiceBytes.value(), QStringLiteral("De stem van '%1'").arg(word.word));
-            if (!voice)
-                return voice.reason();
-            own.voice = std::move(voice).value();
-        }
+        if (std::optional<QString> problem = readSoundEntry(word.sound, QStringLiteral("Het geluid van '%1'").arg(word.word), own.sound))
+            return problem;
+        if (std::optional<QString> problem = readSoundEntry(word.voice, QStringLiteral("De stem van '%1'").arg(word.word), own.voice))
+            return problem;
         plan.theme.words.append(std::move(own));
     }
     return std::nullopt;
