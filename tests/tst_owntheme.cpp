@@ -792,6 +792,68 @@ private slots:
         QCOMPARE(m.speaker.played().constLast().sampleCount(), 500);
     }
 
+    // Ending the program never drops a theme the teacher is making: she is
+    // asked; "no" drops it, "yes" saves it, and when it cannot be saved the
+    // program stays, with her work and with the theme chooser.
+    void endingKeepsTeachersWork_data()
+    {
+        QTest::addColumn<bool>("byWindowManager");  // else the closing screen ends it
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("closing screen, dropped") << false << true << false << true;
+        QTest::newRow("closing screen, saved") << false << true << true << true;
+        QTest::newRow("closing screen, cannot be saved") << false << false << true << false;
+        QTest::newRow("window closed, saved") << true << true << true << true;
+        QTest::newRow("window closed, cannot be saved") << true << false << true << false;
+    }
+    void endingKeepsTeachersWork()
+    {
+        QFETCH(bool, byWindowManager);
+        QFETCH(bool, complete);
+        QFETCH(bool, answer);
+        QFETCH(bool, ends);
+        Frame f;
+        int ended = 0;
+        f.frame->setEndHandler([&ended] { ++ended; });
+        QStringList asked;
+        f.frame->askTeacher = [&asked, answer](const QString &question) {
+            asked << question;
+            return answer;
+        };
+        ThemeEditor &e = f.frame->themeEditor();
+        QStringList told;
+        e.tell = [&told](const QString &message) { told << message; };
+        e.ask = [](const QString &) { return true; };
+        f.frame->makeThemeAction()->trigger();
+        QTest::keyClicks(e.nameEdit(), QStringLiteral("Bos"));
+        QVERIFY(e.addWord(QStringLiteral("eikel")));
+        if (complete)
+            QVERIFY(e.setPictureFromImage(pictureOf({40, 40}, Qt::green).image));
+        QVERIFY(e.isModified());
+
+        if (byWindowManager) {
+            QCOMPARE(f.frame->close(), ends);
+        } else {
+            // As the closing screen does when its time is up.
+            f.frame->welcomeScreen().Hide();
+            f.frame->creditsScreen().Show();
+            f.frame->creditsScreen().Hide();
+            f.frame->endProgram();
+        }
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(ended, ends ? 1 : 0);
+        QCOMPARE(f.frame->hasEnded(), ends);
+        const bool saved = QFileInfo::exists(f.frame->themeStore().pathFor(QStringLiteral("Bos")));
+        QCOMPARE(saved, complete && answer);
+        if (!ends) {
+            QCOMPARE(told.size(), 1);  // why it could not be saved
+            QVERIFY(f.frame->isVisible() && e.isVisible() && e.isModified());
+            QCOMPARE(e.theme().name, QStringLiteral("Bos"));
+            QVERIFY(f.frame->themeChooser().isVisible() || byWindowManager);
+        }
+    }
+
     // A theme that breaks a rule is not saved, and the teacher's work stays.
     void editorRefusesUnfinishedTheme()
     {

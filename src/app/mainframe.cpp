@@ -461,10 +461,35 @@ ExerciseScreen *MainFrame::openExerciseScreen() const
     return nullptr;
 }
 
+// The program ends only when no theme the teacher is making would be lost:
+// the editor holds no unsaved changes, or she chose to drop them, or they
+// were saved now.
+bool MainFrame::teachersWorkIsSafe()
+{
+    if (!m_editor || !m_editor->isModified())
+        return true;
+    m_editor->show();
+    m_editor->raise();
+    m_editor->activateWindow();
+    if (!askTeacher(QStringLiteral("Het thema in \u201cThema maken\u201d is nog niet bewaard. Wil je het bewaren voordat "
+                                   "het programma stopt?")))
+        return true;
+    return m_editor->save();
+}
+
 void MainFrame::endProgram()
 {
     if (m_ended)
         return;
+    if (!teachersWorkIsSafe()) {
+        // Her theme could not be saved: the program stays, with the theme
+        // chooser back when the closing screen had already gone.
+        const bool screenShown = (m_welcome && m_welcome->isVisible()) || (m_chooser && m_chooser->isVisible())
+                                 || (m_credits && m_credits->isVisible()) || openExerciseScreen();
+        if (!screenShown)
+            themeChooser().Show();
+        return;
+    }
     m_ended = true;
     for (const auto &exercise : m_exercises) {
         if (exercise)
@@ -478,9 +503,13 @@ void MainFrame::endProgram()
 
 void MainFrame::closeEvent(QCloseEvent *event)
 {
-    // Closing the frame through the window manager ends the program at once.
-    event->accept();
+    // Closing the frame through the window manager ends the program at once,
+    // unless a theme the teacher is making could not be saved.
     endProgram();
+    if (m_ended)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void MainFrame::changeEvent(QEvent *event)

@@ -120,6 +120,7 @@ private:
     void fillOwnThemes();
     void chooseStoredTheme(const QString &path);
     ExerciseScreen *openExerciseScreen() const;
+    bool teachersWorkIsSafe();
 
     QWidget *m_client = nullptr;
     QMenu *m_aftrek = nullptr;
