@@ -475,7 +475,7 @@ private slots:
         QVERIFY(!programVoice(word));
     }
 
-    // Without espeak-ng the words stay without a voice; nothing breaks.
+    // Without espeak-ng a new word stays without a voice; nothing breaks.
     void noSynthesiser()
     {
         const QByteArray path = qgetenv("PATH");
@@ -483,7 +483,13 @@ private slots:
         qputenv("PATH", "/nonexistent");
         QVERIFY(!canSynthesise());
         QVERIFY(synthesiseWord(QStringLiteral("blad")).isEmpty());
-        QVERIFY(!programVoice(QStringLiteral("blad")));
+        QVERIFY(!programVoice(QStringLiteral("boerderij")));
+        // A word the program says already keeps its built-in clip, pronounced
+        // as checked ("ezel" is one espeak-ng gets wrong on its own).
+        const std::optional<OwnSound> ezel = programVoice(QStringLiteral("ezel"));
+        QVERIFY(ezel);
+        QCOMPARE(clipOf(*ezel, QString()).samples, builtInClip(QStringLiteral("word/ezel")).samples);
+        QVERIFY(!checkSound(*ezel));
         QVERIFY(finishVoice(Clip{QStringLiteral("stil"), QByteArray(2000, '\0'), 22050}).isEmpty());
     }
 

@@ -16,7 +16,12 @@ Clip clipOf(const OwnSound &sound, const QString &name)
 
 std::optional<OwnSound> programVoice(const QString &word)
 {
-    const Clip clip = synthesiseWord(word);
+    // A word the program already says has its built-in clip, pronounced as
+    // checked (espeak-ng gets a few words wrong on its own); others are
+    // spoken now.
+    Clip clip = builtInClip(wordClipKey(word));
+    if (clip.isEmpty())
+        clip = synthesiseWord(word);
     if (clip.isEmpty())
         return std::nullopt;
     QList<qint16> samples(clip.sampleCount());

@@ -14,8 +14,9 @@ namespace tobbelwerk {
 // A recording or voice of an own theme as a clip for the speaker.
 Clip clipOf(const OwnSound &sound, const QString &name);
 
-// The program's voice saying the word, as a theme stores it; nothing when
-// the voice cannot be made on this machine. A ThemeStore's VoiceMaker.
+// The program's voice saying the word, as a theme stores it: its built-in
+// clip when it has one, else made with espeak-ng; nothing when the voice
+// cannot be made on this machine. A ThemeStore's VoiceMaker.
 std::optional<OwnSound> programVoice(const QString &word);
 
 }  // namespace tobbelwerk
