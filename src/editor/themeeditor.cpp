@@ -1,5 +1,6 @@
 #include "themeeditor.h"
 
+#include "exercise/ownsound.h"
 #include "platform/background.h"
 #include "themefile/limits.h"
 #include "themefile/picture.h"
@@ -38,7 +39,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
-#include <QtEndian>
 
 #include <algorithm>
 
@@ -589,10 +589,7 @@ void ThemeEditor::keepRecording(const Clip &clip)
                             "microfoon en probeer het nog eens."));
         return;
     }
-    QList<qint16> samples(heard.sampleCount());
-    for (qsizetype i = 0; i < samples.size(); ++i)
-        samples[i] = qFromLittleEndian<qint16>(heard.samples.constData() + 2 * i);
-    OwnSound sound = OwnSound::fromSamples(heard.sampleRate, std::move(samples));
+    OwnSound sound = ownSoundOf(heard);
     if (const auto problem = checkSound(sound)) {
         refreshSound();
         tell(QStringLiteral("De opname is niet bewaard. %1").arg(*problem));
@@ -615,7 +612,7 @@ bool ThemeEditor::playRecording()
         tell(QStringLiteral("Het geluid staat uit. Zet \u201cGeluid\u201d in het menu aan om de opname te horen."));
         return false;
     }
-    m_speaker.say(clipFromWav(said->wav, QStringLiteral("%1/%2").arg(w.sound ? QStringLiteral("eigen") : QStringLiteral("stem"), w.word)));
+    m_speaker.say(clipOf(*said, QStringLiteral("%1/%2").arg(w.sound ? QStringLiteral("eigen") : QStringLiteral("stem"), w.word)));
     return true;
 }
 

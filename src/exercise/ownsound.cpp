@@ -14,6 +14,14 @@ Clip clipOf(const OwnSound &sound, const QString &name)
     return clip;
 }
 
+OwnSound ownSoundOf(const Clip &clip)
+{
+    QList<qint16> samples(clip.sampleCount());
+    for (qsizetype k = 0; k < samples.size(); ++k)
+        samples[k] = qFromLittleEndian<qint16>(clip.samples.constData() + 2 * k);
+    return OwnSound::fromSamples(clip.sampleRate, std::move(samples));
+}
+
 std::optional<OwnSound> programVoice(const QString &word)
 {
     // A word the program already says has its built-in clip, pronounced as
@@ -24,10 +32,7 @@ std::optional<OwnSound> programVoice(const QString &word)
         clip = synthesiseWord(word);
     if (clip.isEmpty())
         return std::nullopt;
-    QList<qint16> samples(clip.sampleCount());
-    for (qsizetype k = 0; k < samples.size(); ++k)
-        samples[k] = qFromLittleEndian<qint16>(clip.samples.constData() + 2 * k);
-    return OwnSound::fromSamples(clip.sampleRate, std::move(samples));
+    return ownSoundOf(clip);
 }
 
 }  // namespace tobbelwerk

@@ -11,8 +11,11 @@
 
 namespace tobbelwerk {
 
-// A recording or voice of an own theme as a clip for the speaker.
+// A recording or voice of an own theme as a clip for the speaker, and a
+// clip (from the microphone, or spoken) as a theme holds it; check the
+// latter with checkSound() before it is kept.
 Clip clipOf(const OwnSound &sound, const QString &name);
+OwnSound ownSoundOf(const Clip &clip);
 
 // The program's voice saying the word, as a theme stores it: its built-in
 // clip when it has one, else made with espeak-ng; nothing when the voice

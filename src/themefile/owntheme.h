@@ -1,7 +1,8 @@
 #pragma once
-// A theme a teacher made: her own words, each with a picture, a star position
-// and optionally a recording and the program's voice. Everything in it has passed the checks of
-// checkTheme(); the reader hands out only such themes.
+// A theme a teacher made: her own words, each with a picture, a star
+// position and optionally a recording and the program's voice. Everything in
+// it has passed the checks of checkTheme(); the reader hands out only such
+// themes.
 
 #include "limits.h"
 

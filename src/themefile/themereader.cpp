@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace tobbelwerk {
 
@@ -322,17 +323,15 @@ Checked<Plan> Reading::readPlan()
                 return refuse(*problem);
         }
 
-        const QJsonValue sound = object.value(QLatin1StringView("geluid"));
-        if (!sound.isUndefined()) {
-            if (!sound.isString() || sound.toString().isEmpty())
-                return refuse(QStringLiteral("Bij '%1' in thema.json is 'geluid' geen naam van een bestand.").arg(word.word));
-            word.sound = sound.toString();
-        }
-        const QJsonValue voice = object.value(QLatin1StringView("stem"));
-        if (!voice.isUndefined()) {
-            if (!voice.isString() || voice.toString().isEmpty())
-                return refuse(QStringLiteral("Bij '%1' in thema.json is 'stem' geen naam van een bestand.").arg(word.word));
-            word.voice = voice.toString();
+        // The recording and the voice: optional names of entries.
+        for (const auto &[key, name] : {std::pair{QLatin1StringView("geluid"), &word.sound},
+                                        std::pair{QLatin1StringView("stem"), &word.voice}}) {
+            const QJsonValue value = object.value(key);
+            if (value.isUndefined())
+                continue;
+            if (!value.isString() || value.toString().isEmpty())
+                return refuse(QStringLiteral("Bij '%1' in thema.json is '%2' geen naam van een bestand.").arg(word.word, key));
+            *name = value.toString();
         }
         plan.words.append(word);
     }
