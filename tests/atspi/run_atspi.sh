@@ -8,6 +8,21 @@
 # Exit status 77 (skipped) only when the AT-SPI bus cannot be started here.
 set -euo pipefail
 
+# Other tests start X servers beside this one, and now and then the display
+# this run was given stops answering under the program (the server's own
+# log then shows nothing); such a run says so with status 75 and is run once
+# more. Any other failure stands.
+if [ -z "${TOBBELWERK_ATSPI_AGAIN:-}" ]; then
+    status=0
+    TOBBELWERK_ATSPI_AGAIN=1 bash "$0" "$@" || status=$?
+    if [ "$status" -eq 75 ]; then
+        echo "=== the display went away under the program; once more ===" >&2
+        status=0
+        TOBBELWERK_ATSPI_AGAIN=2 bash "$0" "$@" || status=$?
+    fi
+    exit "$status"
+fi
+
 program="$(realpath "${1:?usage: run_atspi.sh PROGRAM [xcb|wayland]}")"
 platform="${2:-xcb}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -23,7 +38,11 @@ fi
 work="$(mktemp -d)"
 pids=()
 cleanup() {
-    local pid
+    local status=$? pid
+    if [ "$status" -ne 0 ] && [ -s "$work/xvfb.log" ]; then
+        echo "--- Xvfb ---"
+        tail -n 20 "$work/xvfb.log"
+    fi >&2
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
@@ -43,11 +62,13 @@ unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
 case "$platform" in
 xcb)
     # Xvfb picks a free display number itself; another server starting at
-    # the same moment can still take it, so make sure it answers.
+    # the same moment (other tests run beside this one) can still take it,
+    # so make sure it answers. -noreset: the
+    # server stays as it is when a client leaves.
     for attempt in 1 2 3; do
         rm -f "$work/display"
         exec 3>"$work/display"
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
         xvfb=$!
         exec 3>&-
         for _ in $(seq 100); do
@@ -114,6 +135,10 @@ if ! dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11
 fi
 "$python" "$walk" "$program" "$work"
 status=$?
+if [ "$status" -ne 0 ] && [ -n "${DISPLAY:-}" ] && ! xdpyinfo >/dev/null 2>&1; then
+    echo "--- display $DISPLAY does not answer any more ---"
+    status=75
+fi
 kill "$launcher" 2>/dev/null
 wait "$launcher" 2>/dev/null
 exit $status
