@@ -4,6 +4,7 @@
 // with their stars, and the same word choice, keys, check, reward and exit as
 // the built-in themes. The five built-in screens are untouched by it.
 
+#include "app/chooserthemes.h"
 #include "app/mainframe.h"
 #include "editor/themeeditor.h"
 #include "exercise/exercisescreen.h"
@@ -12,6 +13,8 @@
 #include "sound/fakerecorder.h"
 #include "sound/fakespeaker.h"
 #include "sound/pulserecorder.h"
+#include "shell/themechooser.h"
+#include "themefile/chooservisibility.h"
 #include "themefile/picture.h"
 #include "themefile/themereader.h"
 #include "themefile/themestore.h"
@@ -288,6 +291,84 @@ private slots:
         QCOMPARE(f.frame->ownThemeScreen()->windowTitle(), QStringLiteral("thema : Herfst"));
         QCOMPARE(voiced, (QStringList{QStringLiteral("blad"), QStringLiteral("eikel"), QStringLiteral("paddenstoel")}));
         QCOMPARE(readThemeFile(mine + QStringLiteral("/herfst.spelthema")).value(), before);
+    }
+
+    // The child's chooser shows the teacher's themes as picture buttons
+    // below the five of the design, which stay where they are; a theme the
+    // teacher hid is left out; a click opens the theme it shows.
+    void ownThemesInChooser()
+    {
+        Frame f;
+        const QString mine = f.dir.filePath(QStringLiteral("eigen"));
+        QVERIFY(QDir().mkpath(mine));
+        auto *chooser = static_cast<ThemeChooser *>(&f.frame->themeChooser());
+        const QSize designSize = chooser->size();
+        QCOMPARE(designSize, QSize(8085 / 15 + 6, 4695 / 15 + 6));
+        QVERIFY(chooser->ownThemeButtons().isEmpty());
+
+        OwnTheme winter = herfst();
+        winter.name = QStringLiteral("Winter");
+        std::swap(winter.words[0], winter.words[2]);  // the blue picture first
+        OwnTheme zomer = herfst();
+        zomer.name = QStringLiteral("Zomer");
+        QVERIFY(!saveTheme(herfst(), mine + QStringLiteral("/herfst.spelthema")));
+        QVERIFY(!saveTheme(winter, mine + QStringLiteral("/winter.spelthema")));
+        QVERIFY(!saveTheme(zomer, mine + QStringLiteral("/zomer.spelthema")));
+        QVERIFY(setHiddenFromChooser(mine + QStringLiteral("/zomer.spelthema"), true));
+        const auto unhide = qScopeGuard([&] { setHiddenFromChooser(mine + QStringLiteral("/zomer.spelthema"), false); });
+
+        f.frame->aftrek2_Click();
+        QVERIFY(chooser->isVisible());
+        QTRY_COMPARE(chooser->ownThemeButtons().size(), 2);
+        QVERIFY(!f.frame->chooserThemes().isReading());
+
+        // The design's six buttons keep their places (twips / 15).
+        const QList<std::pair<PictureButton *, QRect>> design = {
+            {chooser->cmdvervoer(), QRect(32, 32, 81, 65)}, {chooser->cmdhuis(), QRect(124, 32, 81, 65)},
+            {chooser->cmdtuin(), QRect(216, 32, 81, 65)},   {chooser->cmdik(), QRect(32, 112, 81, 65)},
+            {chooser->cmdcarnaval(), QRect(128, 112, 81, 65)}, {chooser->Command1(), QRect(216, 112, 81, 65)},
+        };
+        for (const auto &[button, where] : design)
+            QCOMPARE(button->geometry(), where);
+        QCOMPARE(chooser->Frame1()->geometry(), QRect(24, 16, 488, 278));
+
+        // Below Frame1, a second frame with the two buttons on the grid's
+        // first two columns; the chooser grew by that frame.
+        QFrame *own = chooser->FrameEigen();
+        QVERIFY(own && own->isVisible());
+        QCOMPARE(own->geometry(), QRect(24, 302, 488, 97));
+        QCOMPARE(chooser->size(), QSize(designSize.width(), 415 + 6));
+        PictureButton *first = chooser->ownThemeButtons().at(0);
+        PictureButton *second = chooser->ownThemeButtons().at(1);
+        QCOMPARE(first->text(), QStringLiteral("Herfst"));
+        QCOMPARE(second->text(), QStringLiteral("Winter"));
+        QCOMPARE(first->geometry(), QRect(32, 16, 81, 65));
+        QCOMPARE(second->geometry(), QRect(124, 16, 81, 65));
+        QCOMPARE(second->accessibleName(), QStringLiteral("Winter"));
+        // Each shows its first word's picture: red for Herfst, blue for Winter.
+        const QImage shot = second->grab().toImage();
+        QCOMPARE(shot.pixelColor(40, 20), QColor(Qt::blue));
+        QCOMPARE(first->grab().toImage().pixelColor(40, 20), QColor(Qt::red));
+        // After the design's last button in the Tab order.
+        QWidget *next = chooser->cmdtuin()->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus)
+            next = next->nextInFocusChain();
+        QCOMPARE(next, first);
+
+        // A real click opens the theme on its button.
+        QTest::mouseClick(second, Qt::LeftButton);
+        QTRY_VERIFY(f.frame->ownThemeScreen() && f.frame->ownThemeScreen()->isVisible());
+        QCOMPARE(f.frame->ownThemeScreen()->windowTitle(), QStringLiteral("thema : Winter"));
+        QVERIFY(!chooser->isVisible());
+        QVERIFY(!f.frame->isEnabled());
+
+        // Without own themes the chooser is the design's again.
+        QVERIFY(QFile::remove(mine + QStringLiteral("/herfst.spelthema")));
+        QVERIFY(QFile::remove(mine + QStringLiteral("/winter.spelthema")));
+        f.frame->refreshChooserThemes();
+        QTRY_VERIFY(chooser->ownThemeButtons().isEmpty());
+        QCOMPARE(chooser->size(), designSize);
+        QVERIFY(!chooser->FrameEigen()->isVisible());
     }
 
     // The teacher's window, driven as a teacher drives it: three words, with

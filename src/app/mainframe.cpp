@@ -1,11 +1,13 @@
 #include "mainframe.h"
 
+#include "chooserthemes.h"
 #include "exercise/exerciselayout.h"
 #include "exercise/exercisescreen.h"
 #include "exercise/ownsound.h"
 #include "exercise/ownthemelayout.h"
 #include "editor/themeeditor.h"
 #include "platform/background.h"
+#include "platform/dutch.h"
 #include "platform/twips.h"
 #include "platform/windowmanager.h"
 #include "shell/creditsscreen.h"
@@ -83,6 +85,8 @@ MainFrame::MainFrame(Speaker &speaker) : m_speaker(&speaker)
 
 void MainFrame::setUp()
 {
+    // Qt's own buttons and dialogs speak Dutch from the first question on.
+    installDutchTranslations();
     setObjectName(QStringLiteral("MDIForm2"));
     setWindowTitle(QStringLiteral(" Alle kinderen moeten alle kansen krijgen."));
     setWindowIcon(pictureIcon(PictureId::Wizard));
@@ -97,6 +101,7 @@ void MainFrame::setUp()
 
     createActions();
     createMenus();
+    m_chooserThemes = new ChooserThemes(this);
 
     // Restored size and place: the client area 9930 x 6825 twips, centred.
     resize(toPixels(kRestoredClientWidth), toPixels(kRestoredClientHeight) + menuBar()->sizeHint().height());
@@ -214,6 +219,7 @@ ThemeEditor &MainFrame::themeEditor()
     if (!m_editor) {
         m_editor = new ThemeEditor(themeStore(), *m_speaker, nullptr, this);
         connect(m_editor, &ThemeEditor::tryOut, this, &MainFrame::openOwnTheme);
+        connect(m_editor, &ThemeEditor::themesChanged, this, &MainFrame::refreshChooserThemes);
     }
     return *m_editor;
 }
@@ -350,6 +356,14 @@ void MainFrame::start()
 void MainFrame::MDIForm_Load()
 {
     welcomeScreen().Show();
+    // The teacher's themes for the chooser are read while the child looks at
+    // the welcome screen, once the program has started.
+    QTimer::singleShot(300, this, &MainFrame::refreshChooserThemes);
+}
+
+void MainFrame::refreshChooserThemes()
+{
+    m_chooserThemes->refresh(themeStore());
 }
 
 void MainFrame::aftrek2_Click()
@@ -403,6 +417,10 @@ Screen &MainFrame::themeChooser()
         m_chooser = new ThemeChooser(*this, m_client);
         m_chooser->setWindowTitle(listTitle(m_chooser));
         m_chooser->setAccessibleName(listTitle(m_chooser));
+        m_chooser->setOwnThemes(m_chooserThemes->latest());
+        connect(m_chooserThemes, &ChooserThemes::ready, m_chooser, &ThemeChooser::setOwnThemes);
+        connect(m_chooser, &ThemeChooser::ownThemeChosen, this, &MainFrame::chooseStoredTheme);
+        connect(m_chooser, &Screen::activated, this, &MainFrame::refreshChooserThemes);
     }
     return *m_chooser;
 }

@@ -31,6 +31,7 @@ class ThemeStore;
 struct OwnTheme;
 class Speaker;
 class WorksheetDialog;
+class ChooserThemes;
 
 class MainFrame : public QMainWindow, public Navigator
 {
@@ -71,6 +72,12 @@ public:
     // What openThemeFile() asks and tells; message boxes unless replaced.
     std::function<bool(const QString &question)> askTeacher;
     std::function<void(const QString &message)> tellTeacher;
+
+    // The teacher's themes on the child's chooser: read again in the
+    // background a moment after start, whenever the chooser is shown and
+    // when the teacher saved, removed or added a theme.
+    void refreshChooserThemes();
+    ChooserThemes &chooserThemes() const { return *m_chooserThemes; }
 
     // The screen of the teacher's theme opened last (nullptr before).
     ExerciseScreen *ownThemeScreen() const { return m_ownScreen.get(); }
@@ -132,6 +139,7 @@ private:
     ThemeEditor *m_editor = nullptr;
     std::unique_ptr<ThemeStore> m_store;
     QAction *m_worksheet = nullptr;
+    ChooserThemes *m_chooserThemes = nullptr;
     WorksheetDialog *m_worksheetDialog = nullptr;
 
     WelcomeScreen *m_welcome = nullptr;

@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -23,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
-#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace tobbelwerk {
@@ -39,23 +37,10 @@ constexpr ThemeChoice kThemeChoices[] = {
     {"familie", "familie"}, {"vakantie", "vakantie"}, {"lente en water", "lente"}, {"Pasen", "pasen"}, {"tuin", "tuin"},
 };
 
-// Qt's own dialogs that the worksheet opens (printing, saving a file, a
-// warning) speak Dutch. Loaded with the first worksheet dialog, not at start.
-void installDutchForQtDialogs()
-{
-    static QTranslator *translator = nullptr;
-    if (translator)
-        return;
-    translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_nl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-}
-
 }  // namespace
 
 WorksheetDialog::WorksheetDialog(QWidget *parent) : QDialog(parent)
 {
-    installDutchForQtDialogs();
     setObjectName(QStringLiteral("worksheetDialog"));
     setWindowTitle(QStringLiteral("Werkblad maken"));
 

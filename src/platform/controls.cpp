@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <limits>
 
 namespace tobbelwerk {
@@ -180,6 +181,13 @@ void PictureButton::setPicture(PictureId id, int iconSize)
     update();
 }
 
+void PictureButton::setImage(const QImage &image)
+{
+    m_image = image;
+    m_hasPicture = false;
+    update();
+}
+
 void PictureButton::setFaceColour(unsigned int value)
 {
     m_face = value;
@@ -202,7 +210,21 @@ void PictureButton::paintEvent(QPaintEvent *)
     const QString caption = text();
     const QFontMetrics fm(font());
     const int captionHeight = caption.isEmpty() ? 0 : fm.height();
-    if (m_hasPicture) {
+    if (!m_image.isNull()) {
+        const QRectF target(face.left() + shift, face.top() + shift, face.width(), face.height() - captionHeight);
+        // The largest part of the picture with the target's shape, around
+        // its middle.
+        const qreal aspect = target.width() / std::max<qreal>(1.0, target.height());
+        QSizeF cut(m_image.width(), m_image.height());
+        if (cut.width() / cut.height() > aspect)
+            cut.setWidth(cut.height() * aspect);
+        else
+            cut.setHeight(cut.width() / aspect);
+        const QRectF from((m_image.width() - cut.width()) / 2.0, (m_image.height() - cut.height()) / 2.0,
+                          cut.width(), cut.height());
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(target, isEnabled() ? m_image : m_image.convertToFormat(QImage::Format_Grayscale8), from);
+    } else if (m_hasPicture) {
         QPixmap pm = picture(m_id, devicePixelRatioF(), m_iconSize);
         const QSizeF logical = pm.deviceIndependentSize();
         if (!isEnabled()) {
@@ -221,7 +243,10 @@ void PictureButton::paintEvent(QPaintEvent *)
         p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(128, 128, 128));
         const QRect textRect(face.left() + shift, face.bottom() - captionHeight - 1 + shift,
                              face.width(), captionHeight);
-        p.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter, caption);
+        // A caption too long for the button (a teacher's theme name) loses
+        // its middle; the built-in captions always fit.
+        p.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter,
+                   fm.elidedText(caption, Qt::ElideMiddle, textRect.width() - 2));
     }
     p.restore();
 

@@ -73,6 +73,11 @@ class PictureButton : public QAbstractButton
 public:
     explicit PictureButton(QWidget *parent = nullptr);
     void setPicture(PictureId id, int iconSize = 0);
+    // A picture that is not one of the program's own (a teacher's photo):
+    // it fills the button above the caption, cut to the button's shape from
+    // its middle, as the built-in pictures show their middle.
+    void setImage(const QImage &image);
+    const QImage &image() const { return m_image; }
     PictureId pictureId() const { return m_id; }
     bool hasPicture() const { return m_hasPicture; }
     int iconSize() const { return m_iconSize; }
@@ -86,6 +91,7 @@ protected:
 
 private:
     PictureId m_id = PictureId::Star;
+    QImage m_image;
     bool m_hasPicture = false;
     int m_iconSize = 0;
     unsigned int m_face = 0x00C0C0C0;

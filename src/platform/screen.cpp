@@ -81,12 +81,19 @@ Screen::Screen(Kind kind, int clientWidth, int clientHeight, QWidget *parent)
         return true;
     }();
     Q_UNUSED(accessibleInstalled);
-    const int border = kind == Kind::Inner ? kInnerBorder : 0;
+    m_client->setAutoFillBackground(true);
+    setClientSize(clientWidth, clientHeight);
+    setVisible(false);
+}
+
+void Screen::setClientSize(int clientWidth, int clientHeight)
+{
+    m_clientWidth = clientWidth;
+    m_clientHeight = clientHeight;
+    const int border = m_kind == Kind::Inner ? kInnerBorder : 0;
     const QSize client(toPixels(clientWidth), toPixels(clientHeight));
     m_client->setGeometry(QRect(QPoint(border, border), client));
-    m_client->setAutoFillBackground(true);
     setFixedSize(client + QSize(2 * border, 2 * border));
-    setVisible(false);
 }
 
 Screen::~Screen()

@@ -34,6 +34,12 @@ public:
 
     Kind kind() const { return m_kind; }
 
+    // A screen that grows with what it shows (the chooser with a teacher's
+    // themes) sets its client area anew, in twips; the border stays.
+    void setClientSize(int clientWidth, int clientHeight);
+    int clientWidth() const { return m_clientWidth; }
+    int clientHeight() const { return m_clientHeight; }
+
     // The client area: controls are children of this widget and their
     // positions are measured from its top-left corner.
     QWidget *client() const { return m_client; }

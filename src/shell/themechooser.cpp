@@ -4,6 +4,7 @@
 #include "platform/navigator.h"
 
 #include <QApplication>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <vector>
@@ -25,6 +26,20 @@ constexpr unsigned int kButtonFace = 0x00C0C0C0;
 // picture, so it shows the middle of the picture above its caption.
 constexpr int kButtonWidth = 1215;
 constexpr int kButtonHeight = 975;
+
+// The teacher's themes: a white frame as wide as Frame1, 120 twips below it,
+// with the buttons on the columns of the design's grid (a column every 1380
+// twips from 480, a row every 1200 twips) and 240 twips of white above and
+// below them.
+constexpr int kFrame1Left = 360;
+constexpr int kFrame1Top = 240;
+constexpr int kFrame1Width = 7320;
+constexpr int kFrame1Height = 4170;
+constexpr int kOwnFrameTop = kFrame1Top + kFrame1Height + 120;
+constexpr int kOwnColumns = 5;
+constexpr int kColumnStep = 1380;
+constexpr int kRowStep = 1200;
+constexpr int kOwnMargin = 240;
 
 }  // namespace
 
@@ -142,6 +157,85 @@ void ThemeChooser::buildControls()
 void ThemeChooser::Form_Load()
 {
     CentreOnScreen(*this);
+}
+
+void ThemeChooser::setOwnThemes(const QList<ChooserTheme> &themes)
+{
+    const QList<ChooserTheme> shown = themes.mid(0, kMaxOwnThemes);
+    const auto sameButtons = [&] {
+        if (shown.size() != m_ownThemes.size())
+            return false;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (shown[i].key != m_ownThemes[i].key || shown[i].name != m_ownThemes[i].name
+                || shown[i].picture != m_ownThemes[i].picture)
+                return false;
+        }
+        return true;
+    };
+    if (sameButtons())
+        return;
+    m_ownThemes = shown;
+
+    // The focus must not be left on a button that is about to go.
+    const bool focusInside = m_frameEigen && m_frameEigen->isAncestorOf(QApplication::focusWidget());
+    if (m_focus && m_frameEigen && m_frameEigen->isAncestorOf(m_focus))
+        m_focus = m_cmdvervoer;
+    if (focusInside)
+        m_cmdvervoer->setFocus();
+    qDeleteAll(m_ownButtons);
+    m_ownButtons.clear();
+
+    const int rows = (int(shown.size()) + kOwnColumns - 1) / kOwnColumns;
+    const int oldHeight = clientHeight();
+    if (rows == 0) {
+        if (m_frameEigen)
+            m_frameEigen->hide();
+        setClientSize(kClientWidth, kClientHeight);
+    } else {
+        if (!m_frameEigen) {
+            m_frameEigen = new QFrame(client());
+            m_frameEigen->setObjectName(QStringLiteral("FrameEigen"));
+            m_frameEigen->setFrameStyle(QFrame::Box | QFrame::Sunken);
+            m_frameEigen->setAutoFillBackground(true);
+            setBackColour(m_frameEigen, kWhite);
+            m_frameEigen->setAccessibleName(QStringLiteral("Eigen thema's"));
+        }
+        const int frameHeight = 2 * kOwnMargin + (rows - 1) * kRowStep + kButtonHeight;
+        setTwipsGeometry(m_frameEigen, TwipsRect{kFrame1Left, kOwnFrameTop, kFrame1Width, frameHeight});
+        setClientSize(kClientWidth, kOwnFrameTop + frameHeight + kFrame1Top);
+        m_frameEigen->show();
+
+        const QFont captionFont = designFont(QStringLiteral("Arial"), 9, true);
+        QWidget *previous = m_cmdtuin;  // the last of the design's tab order
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const ChooserTheme &theme = shown[i];
+            auto *button = new PictureButton(m_frameEigen);
+            button->setObjectName(QStringLiteral("cmdeigen%1").arg(i));
+            button->setImage(theme.picture);
+            button->setFaceColour(kButtonFace);
+            button->setText(theme.name);
+            button->setFont(captionFont);
+            // A tooltip shows rich text when it looks like some: the name is
+            // turned into rich text that shows exactly its characters.
+            button->setToolTip(Qt::convertFromPlainText(theme.name, Qt::WhiteSpaceNoWrap));
+            button->setAccessibleName(theme.name);
+            button->setAccessibleDescription(QStringLiteral("Opent het eigen thema %1").arg(theme.name));
+            const int column = int(i) % kOwnColumns;
+            const int row = int(i) / kOwnColumns;
+            setTwipsGeometry(button, TwipsRect{480 + column * kColumnStep, kOwnMargin + row * kRowStep,
+                                               kButtonWidth, kButtonHeight});
+            const QString key = theme.key;
+            connect(button, &QAbstractButton::clicked, this, [this, key] { emit ownThemeChosen(key); });
+            button->show();
+            QWidget::setTabOrder(previous, button);
+            previous = button;
+            m_ownButtons.append(button);
+        }
+    }
+    // A chooser that changed its height is centred again, as when it was
+    // first shown; its width never changes.
+    if (isLoaded() && clientHeight() != oldHeight)
+        CentreOnScreen(*this);
 }
 
 void ThemeChooser::openTheme(ThemeId id)
