@@ -5,6 +5,8 @@
 #include "platform/fonts.h"
 #include "platform/navigator.h"
 
+#include "support/stubnavigator.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QRandomGenerator>
@@ -18,30 +20,13 @@ using namespace tobbelwerk;
 
 namespace {
 
-// Stands in for the main frame: records what the screen asks of it.
-class FakeNavigator : public Navigator
-{
-public:
-    void setFrameEnabled(bool enabled) override { frameEnabled = enabled; }
-    bool isFrameEnabled() const override { return frameEnabled; }
-    Screen &welcomeScreen() override { return chooser; }
-    Screen &themeChooser() override { return chooser; }
-    Screen &creditsScreen() override { return chooser; }
-    Screen &exerciseScreen(ThemeId) override { return chooser; }
-    QWidget *clientArea() override { return nullptr; }
-    void endProgram() override {}
-
-    bool frameEnabled = false;
-    Screen chooser{Screen::Kind::TopLevel, 1500, 1500};
-};
-
 struct Fixture {
     explicit Fixture(ThemeId id)
         : screen(std::make_unique<ExerciseScreen>(theme(id), exerciseLayout(id), nav))
     {
         screen->Show();
     }
-    FakeNavigator nav;
+    test::StubNavigator nav;
     std::unique_ptr<ExerciseScreen> screen;
 
     ExerciseScreen *operator->() const { return screen.get(); }
@@ -443,7 +428,7 @@ private slots:
         f->cmdExit()->click();
         QVERIFY(!f->isVisible());
         QVERIFY(f.nav.frameEnabled);
-        QVERIFY(f.nav.chooser.isVisible());
+        QVERIFY(f.nav.other.isVisible());
         QVERIFY(f->txthok()->text().isEmpty());
 
         f->Show();
@@ -485,7 +470,7 @@ private slots:
         f->cmdExit()->click();
         QVERIFY(!f->isVisible());
         QVERIFY(f.nav.frameEnabled);
-        QVERIFY(f.nav.chooser.isVisible());
+        QVERIFY(f.nav.other.isVisible());
         QCOMPARE(f->cmdkies().count(), 1);
         QVERIFY(f->cmdkies()[0]->isEnabled());
         f->Show();

@@ -15,6 +15,8 @@
 #include "platform/fonts.h"
 #include "shell/themechooser.h"
 
+#include "support/stubnavigator.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
@@ -40,20 +42,6 @@ constexpr char kDisplays[] = R"({
     {"name": "fine",   "x": 1024, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "dpr": 2}
   ]
 })";
-
-class QuietNavigator : public Navigator
-{
-public:
-    void setFrameEnabled(bool) override {}
-    bool isFrameEnabled() const override { return true; }
-    Screen &welcomeScreen() override { return other; }
-    Screen &themeChooser() override { return other; }
-    Screen &creditsScreen() override { return other; }
-    Screen &exerciseScreen(ThemeId) override { return other; }
-    QWidget *clientArea() override { return nullptr; }
-    void endProgram() override {}
-    Screen other{Screen::Kind::TopLevel, 1500, 1500};
-};
 
 QScreen *display(const char *name)
 {
@@ -182,7 +170,7 @@ void TestScaling::exerciseScreenScalesAsAWhole()
 {
     QFETCH(ThemeId, id);
     QFETCH(bool, checked);
-    QuietNavigator nav;
+    test::StubNavigator nav;
     ExerciseScreen e(theme(id), exerciseLayout(id), nav);
     e.Show();
     if (checked) {
@@ -221,7 +209,7 @@ void TestScaling::exerciseScreenScalesAsAWhole()
 // pixel for pixel, not the normal drawing stretched.
 void TestScaling::picturesAreDrawnForThePixelRatio()
 {
-    QuietNavigator nav;
+    test::StubNavigator nav;
     ExerciseScreen e(theme(ThemeId::Lente), exerciseLayout(ThemeId::Lente), nav);
     e.Show();
     e.cmdCreate_Click();

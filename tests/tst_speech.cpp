@@ -12,6 +12,8 @@
 #include "sound/voice.h"
 #include "themefile/sound.h"
 
+#include "support/stubnavigator.h"
+
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -24,21 +26,6 @@ using namespace tobbelwerk;
 
 namespace {
 
-class FakeNavigator : public Navigator
-{
-public:
-    void setFrameEnabled(bool) override {}
-    bool isFrameEnabled() const override { return false; }
-    Screen &welcomeScreen() override { return other; }
-    Screen &themeChooser() override { return other; }
-    Screen &creditsScreen() override { return other; }
-    Screen &exerciseScreen(ThemeId) override { return other; }
-    QWidget *clientArea() override { return nullptr; }
-    void endProgram() override {}
-
-    Screen other{Screen::Kind::TopLevel, 1500, 1500};
-};
-
 struct Fixture {
     explicit Fixture(ThemeId id = ThemeId::Pasen)
         : screen(std::make_unique<ExerciseScreen>(theme(id), exerciseLayout(id), nav, speaker))
@@ -47,7 +34,7 @@ struct Fixture {
         screen->cmdCreate()->click();
     }
     FakeSpeaker speaker;
-    FakeNavigator nav;
+    test::StubNavigator nav;
     std::unique_ptr<ExerciseScreen> screen;
 
     ExerciseScreen *operator->() const { return screen.get(); }
