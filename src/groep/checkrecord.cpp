@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QRandomGenerator>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -90,6 +89,8 @@ QByteArray escapeField(const QString &text)
 
 std::optional<QString> unescapeField(QByteArrayView field)
 {
+    if (!field.contains('\\'))
+        return field.isValidUtf8() ? std::optional<QString>(QString::fromUtf8(field)) : std::nullopt;
     QByteArray raw;
     raw.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
@@ -108,11 +109,45 @@ std::optional<QString> unescapeField(QByteArrayView field)
         default: return std::nullopt;
         }
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(raw);
-    if (utf8.hasError())
+    if (!raw.isValidUtf8())
         return std::nullopt;
-    return text;
+    return QString::fromUtf8(raw);
+}
+
+QDateTime parseTimestamp(QByteArrayView text)
+{
+    // "2026-03-02T09:15:30.250+01:00" or "...250Z", as written by
+    // QDateTime::toString(Qt::ISODateWithMs); read by hand, many times
+    // faster than the general ISO 8601 parser, which the overview of a
+    // class would wait for.
+    auto digits = [&text](qsizetype at, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = at; i < at + count; ++i) {
+            if (i >= text.size() || text[i] < '0' || text[i] > '9')
+                return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    if (text.size() < 24 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':'
+        || text[19] != '.')
+        return {};
+    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    const int hour = digits(11, 2), minute = digits(14, 2), second = digits(17, 2), ms = digits(20, 3);
+    int offset = 0;
+    if (text.size() == 24 && text[23] == 'Z') {
+        offset = 0;
+    } else if (text.size() == 29 && (text[23] == '+' || text[23] == '-') && text[26] == ':') {
+        const int oh = digits(24, 2), om = digits(27, 2);
+        if (oh < 0 || om < 0 || oh > 14 || om > 59)
+            return {};
+        offset = (text[23] == '-' ? -1 : 1) * (oh * 3600 + om * 60);
+    } else {
+        return {};
+    }
+    if (!QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second, ms))
+        return {};
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms), Qt::OffsetFromUTC, offset);
 }
 
 QByteArray encodeRecordLine(const CheckRecord &r)
@@ -123,7 +158,10 @@ QByteArray encodeRecordLine(const CheckRecord &r)
     line += '\t';
     line += QByteArray::number(r.id ? r.id : newRecordId(), 16);
     line += '\t';
-    line += (r.when.isValid() ? r.when : QDateTime::currentDateTime()).toString(Qt::ISODateWithMs).toLatin1();
+    // Local time with its offset from UTC: the day and the hour as they were
+    // on that computer, and still one order in time across computers.
+    const QDateTime when = r.when.isValid() ? r.when : QDateTime::currentDateTime();
+    line += when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODateWithMs).toLatin1();
     line += '\t';
     line += escapeField(keepable(r.computer, kMaxComputerNameLength));
     line += '\t';
@@ -172,7 +210,7 @@ std::optional<CheckRecord> decodeRecordLine(QByteArrayView line, const QString &
     r.id = fields[1].toULongLong(&ok, 16);
     if (!ok || r.id == 0)
         return std::nullopt;
-    r.when = QDateTime::fromString(QString::fromLatin1(fields[2]), Qt::ISODateWithMs);
+    r.when = parseTimestamp(fields[2]);
     if (!r.when.isValid() || r.when.date().year() < 2000 || r.when.date().year() > 2199)
         return std::nullopt;
     const std::optional<QString> computer = unescapeField(fields[3]);

@@ -26,6 +26,12 @@ struct CheckRecord {
     bool listenedAgain = false;  // she had the word said again before this check
 };
 
+}  // namespace tobbelwerk::groep
+
+Q_DECLARE_TYPEINFO(tobbelwerk::groep::CheckRecord, Q_RELOCATABLE_TYPE);
+
+namespace tobbelwerk::groep {
+
 // A fresh random record id.
 quint64 newRecordId();
 
@@ -40,5 +46,8 @@ std::optional<CheckRecord> decodeRecordLine(QByteArrayView line, const QString &
 // ends and the backslash written as \t, \n, \r and \\.
 QByteArray escapeField(const QString &text);
 std::optional<QString> unescapeField(QByteArrayView field);
+
+// A record's time as written in its line; invalid when it is not one.
+QDateTime parseTimestamp(QByteArrayView text);
 
 }  // namespace tobbelwerk::groep

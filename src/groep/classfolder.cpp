@@ -319,7 +319,6 @@ RecordsRead ClassFolder::readRecords(const Child &child) const
             read.problems << QStringLiteral("Een bestand met resultaten van %1 is te groot; alleen het begin is gelezen.").arg(child.name);
         if (lines.tornEnd)
             ++badLines;
-        read.records.reserve(read.records.size() + lines.lines.size());
         for (const QByteArray &line : lines.lines) {
             std::optional<CheckRecord> record = decodeRecordLine(line, child.id);
             if (!record) {
@@ -341,10 +340,17 @@ RecordsRead ClassFolder::readRecords(const Child &child) const
 
 RecordsRead ClassFolder::readRecords(const ClassList &list) const
 {
-    RecordsRead all;
+    QList<RecordsRead> each;
+    qsizetype total = 0;
     for (const Child &child : list.children()) {
-        RecordsRead one = readRecords(child);
-        all.records += std::move(one.records);
+        each.append(readRecords(child));
+        total += each.last().records.size();
+    }
+    RecordsRead all;
+    all.records.reserve(total);
+    for (RecordsRead &one : each) {
+        for (CheckRecord &record : one.records)
+            all.records.append(std::move(record));
         all.problems += one.problems;
     }
     return all;

@@ -83,7 +83,7 @@ int exportClass(const QString &csvPath, const ClassFolder &folder, QString *out,
         *err += QStringLiteral("Het bestand %1 kon niet worden geschreven.\n").arg(native(csvPath));
         return kExitNotWritten;
     }
-    *out += QStringLiteral("%1 controles van %2 kinderen bewaard in %3.\n")
+    *out += QStringLiteral("%1 antwoorden van %2 kinderen bewaard in %3.\n")
                 .arg(records.records.size())
                 .arg(read.list.size())
                 .arg(native(csvPath));

@@ -13,7 +13,7 @@ namespace tobbelwerk::groep {
 
 // Rows by child (the class list's order), then by time. Records of a child
 // not in the list are left out.
-QByteArray exportCsv(const ClassList &list, QList<CheckRecord> records);
+QByteArray exportCsv(const ClassList &list, const QList<CheckRecord> &records);
 
 // One CSV field: quoted when it holds ";", a quote or a line end; text a
 // spreadsheet would take for a formula (starting with =, +, -, @) gets a

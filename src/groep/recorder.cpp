@@ -117,7 +117,8 @@ void FolderRecorder::handle(const CheckRecord &record)
 {
     if (m_waiting == 0) {
         bool childGone = false;
-        if (m_folder.appendRecord(record, &childGone) || childGone)
+        const bool written = m_append ? m_append(record, &childGone) : m_folder.appendRecord(record, &childGone);
+        if (written || childGone)
             return;  // written, or for a child removed meanwhile: nothing to keep
     }
     if (queueRecord(record))

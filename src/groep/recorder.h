@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -49,6 +50,12 @@ public:
 
     const QString &queueFile() const { return m_queueFile; }
 
+    // How a record reaches the folder (ClassFolder::appendRecord unless
+    // replaced; a benchmark slows it down as a slow share would). Set it
+    // before the first record.
+    using Append = std::function<bool(const CheckRecord &record, bool *childGone)>;
+    void setAppend(Append append) { m_append = std::move(append); }
+
 private:
     struct Job {
         CheckRecord record;
@@ -62,6 +69,7 @@ private:
 
     const ClassFolder m_folder;
     const QString m_queueFile;
+    Append m_append;
     std::atomic<int> m_waiting{0};
 
     std::mutex m_mutex;
