@@ -40,6 +40,16 @@ const ComputerIdentity kComputers[] = {
     {QStringLiteral("3333333333333333"), QStringLiteral("lokaal-3")},
 };
 
+// The process's CPU time so far (user and system), which a loaded machine
+// does not stretch as it does the wall time.
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
 double peakMib()
 {
     rusage usage{};
@@ -116,8 +126,8 @@ int overview(const QString &path)
         rightFirstTime += summary.rightFirstTime;
     }
     const qint64 ms = timer.elapsed();
-    std::printf("records %d\nright_first_time %d\nmastered_letters %d\noverview_ms %lld\npeak_rss_mib %.1f\n", records, rightFirstTime, mastered,
-                static_cast<long long>(ms), peakMib());
+    std::printf("records %d\nright_first_time %d\nmastered_letters %d\noverview_ms %lld\ncpu_ms %.0f\npeak_rss_mib %.1f\n",
+                records, rightFirstTime, mastered, static_cast<long long>(ms), cpuMs(), peakMib());
     return records == kChildren * kChecksPerChild ? 0 : 3;
 }
 
@@ -133,9 +143,9 @@ int exportAll(const QString &path, const QString &out)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return 1;
     const qint64 ms = timer.elapsed();
-    std::printf("export_rows %lld\nexport_mib %.1f\nexport_ms %lld\npeak_rss_mib %.1f\n",
+    std::printf("export_rows %lld\nexport_mib %.1f\nexport_ms %lld\ncpu_ms %.0f\npeak_rss_mib %.1f\n",
                 static_cast<long long>(records.records.size()), double(bytes.size()) / 1048576.0,
-                static_cast<long long>(ms), peakMib());
+                static_cast<long long>(ms), cpuMs(), peakMib());
     return 0;
 }
 

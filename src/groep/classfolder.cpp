@@ -241,7 +241,7 @@ ClassRead ClassFolder::readClass() const
             if (lines.tornEnd)
                 ++badLines;
             int order = 0;
-            for (const QByteArray &line : lines.lines) {
+            for (QByteArrayView line : lines.lines) {
                 std::optional<DetailEvent> event = decodeDetailsLine(line);
                 if (!event) {
                     ++badLines;
@@ -319,7 +319,7 @@ RecordsRead ClassFolder::readRecords(const Child &child) const
             read.problems << QStringLiteral("Een bestand met resultaten van %1 is te groot; alleen het begin is gelezen.").arg(child.name);
         if (lines.tornEnd)
             ++badLines;
-        for (const QByteArray &line : lines.lines) {
+        for (QByteArrayView line : lines.lines) {
             std::optional<CheckRecord> record = decodeRecordLine(line, child.id);
             if (!record) {
                 ++badLines;
@@ -443,13 +443,14 @@ QString ClassFolder::eraseResultsBefore(QDate day, int *removed) const
             }
             QByteArray kept;
             int dropped = 0;
-            for (const QByteArray &line : lines.lines) {
+            for (QByteArrayView line : lines.lines) {
                 const std::optional<CheckRecord> record = decodeRecordLine(line, id);
                 if (record && record->when.date() < day) {
                     ++dropped;
                     continue;
                 }
-                kept += line + '\n';
+                kept += line;
+                kept += '\n';
             }
             if (dropped == 0)
                 continue;

@@ -53,7 +53,8 @@ LineFileRead readLines(const QString &path, qint64 maxBytes)
         read.readable = false;
         return read;
     }
-    const QByteArray bytes = file.read(maxBytes);
+    read.bytes = file.read(maxBytes);
+    const QByteArray &bytes = read.bytes;
     if (file.error() != QFile::NoError) {
         read.readable = false;
         return read;
@@ -67,7 +68,7 @@ LineFileRead readLines(const QString &path, qint64 maxBytes)
             break;
         }
         if (end > start)
-            read.lines.append(bytes.sliced(start, end - start));
+            read.lines.append(QByteArrayView(bytes).sliced(start, end - start));
         start = end + 1;
     }
     return read;

@@ -3,6 +3,7 @@
 // a time, and read back within a size limit, a torn last line left out.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -16,7 +17,8 @@ namespace tobbelwerk::groep {
 bool appendLine(const QString &path, const QByteArray &line);
 
 struct LineFileRead {
-    QList<QByteArray> lines;  // whole lines, without their '\n'
+    QByteArray bytes;             // what was read; `lines` point into it
+    QList<QByteArrayView> lines;  // whole lines, without their '\n'
     bool readable = true;     // false: the file could not be opened or read
     bool cut = false;         // longer than the limit: only its start was read
     bool tornEnd = false;     // the last line had no '\n' and was left out

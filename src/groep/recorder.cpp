@@ -149,17 +149,18 @@ void FolderRecorder::writeQueue()
         return;
     QByteArray left;
     int leftCount = 0;
-    for (const QByteArray &line : queued.lines) {
+    for (QByteArrayView line : queued.lines) {
         const qsizetype tab = line.indexOf('\t');
-        const QString childId = QString::fromLatin1(line.left(tab));
-        if (tab != 32 || !isChildId(childId))
+        if (tab != 32 || !isChildId(QString::fromLatin1(line.first(tab))))
             continue;  // damaged: the line cannot be placed
+        const QString childId = QString::fromLatin1(line.first(tab));
         bool childGone = false;
-        if (leftCount == 0 && m_folder.appendRecordLine(childId, line.mid(tab + 1) + '\n', &childGone))
+        if (leftCount == 0 && m_folder.appendRecordLine(childId, line.sliced(tab + 1).toByteArray() + '\n', &childGone))
             continue;
         if (childGone)
             continue;
-        left += line + '\n';
+        left += line;
+        left += '\n';
         ++leftCount;
     }
     // Rewritten whole: a crash before this leaves lines written twice, which
