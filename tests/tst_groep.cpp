@@ -130,6 +130,7 @@ private slots:
     void commandLine_data();
     void commandLine();
     void commandLineImportAndExport();
+    void programRunsTheCommands();
 };
 
 void TestGroep::classListRules()
@@ -610,7 +611,6 @@ void TestGroep::twoComputersChangeOneChild()
     Child renamedOnB = a;
     renamedOnB.name = QStringLiteral("Alie");
     QCOMPARE(onA.writeChange(a, renamedOnA), QString());
-    QTest::qWait(5);
     QCOMPARE(onB.writeChange(a, renamedOnB), QString());
 
     const ClassRead read = onA.readClass();
@@ -783,6 +783,43 @@ void TestGroep::commandLineImportAndExport()
     // A file that cannot be written: exit 1, nothing left behind.
     QCOMPARE(run({"--groep-export", dir.filePath("geen-map/uit.csv"), "--groep-map", map}), 1);
     QVERIFY(!QFileInfo::exists(dir.filePath("geen-map")));
+}
+
+void TestGroep::programRunsTheCommands()
+{
+    // The program itself: the commands run before any window, with the
+    // exit codes of the other commands; help lists them.
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("leerlingen.csv"));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("naam;plaatje\nZo\xEB;vis\nBram\n");  // Windows-1252, as a spreadsheet writes it
+    file.close();
+    auto run = [](const QStringList &arguments, QByteArray *output = nullptr) {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TOBBELWERK_BINARY), arguments);
+        if (!program.waitForFinished(60000))
+            return -1;
+        if (output)
+            *output = program.readAllStandardOutput() + program.readAllStandardError();
+        return program.exitCode();
+    };
+    QByteArray said;
+    QCOMPARE(run({"--groep-import", csv, "--groep-map", dir.path()}, &said), 0);
+    QVERIFY2(said.contains("Zo\xC3\xAB (plaatje: vis)"), said.constData());
+    QCOMPARE(run({"--groep-import", csv, "--groep-map", dir.path()}, &said), 2);
+    QVERIFY2(said.contains("Regel 2"), said.constData());
+    QCOMPARE(run({"--groep-export", dir.filePath("uit.csv"), "--groep-map=" + dir.path()}), 0);
+    QVERIFY(QFileInfo(dir.filePath("uit.csv")).size() > 3);
+    QCOMPARE(run({"--groep-export", dir.filePath("nergens/uit.csv"), "--groep-map", dir.path()}), 1);
+    QCOMPARE(run({"--groep-export"}), 2);
+    QCOMPARE(run({"--help"}, &said), 0);
+    QVERIFY(said.contains("--groep-import") && said.contains("--groep-export") && said.contains("--groep-map"));
 }
 
 int main(int argc, char *argv[])

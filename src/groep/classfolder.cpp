@@ -111,6 +111,38 @@ std::optional<DetailEvent> decodeDetailsLine(QByteArrayView line)
     return event;
 }
 
+// Every readable change to one child, from every computer's file, in the
+// order the computers wrote them (not yet sorted by time).
+QList<DetailEvent> readDetailEvents(const QString &folder, int *badLines, int *strangeEntries)
+{
+    const QDir dir(folder);
+    QList<DetailEvent> events;
+    for (const QString &file : dir.entryList({kDetailsPrefix + u'*'}, QDir::Files)) {
+        const QString computer = computerOfFile(file, kDetailsPrefix);
+        if (computer.isEmpty()) {
+            ++*strangeEntries;
+            continue;
+        }
+        const LineFileRead lines = readLines(dir.filePath(file), kMaxDetailsFileBytes);
+        if (!lines.readable || lines.cut)
+            ++*badLines;
+        if (lines.tornEnd)
+            ++*badLines;
+        int order = 0;
+        for (QByteArrayView line : lines.lines) {
+            std::optional<DetailEvent> event = decodeDetailsLine(line);
+            if (!event) {
+                ++*badLines;
+                continue;
+            }
+            event->computer = computer;
+            event->order = order++;
+            events.append(*event);
+        }
+    }
+    return events;
+}
+
 QString unreadableSentence(int lines, const QString &what)
 {
     return lines == 1 ? QStringLiteral("In de groepsmap is 1 regel van %1 onleesbaar; die is overgeslagen.").arg(what)
@@ -227,31 +259,7 @@ ClassRead ClassFolder::readClass() const
             read.problems << QStringLiteral("De groepsmap heeft meer dan %1 kinderen; de rest is niet gelezen.").arg(kMaxChildFolders);
             break;
         }
-        const QDir dir(children.filePath(id));
-        QList<DetailEvent> events;
-        for (const QString &file : dir.entryList({kDetailsPrefix + u'*'}, QDir::Files)) {
-            const QString computer = computerOfFile(file, kDetailsPrefix);
-            if (computer.isEmpty()) {
-                ++strangeEntries;
-                continue;
-            }
-            const LineFileRead lines = readLines(dir.filePath(file), kMaxDetailsFileBytes);
-            if (!lines.readable || lines.cut)
-                ++badLines;
-            if (lines.tornEnd)
-                ++badLines;
-            int order = 0;
-            for (QByteArrayView line : lines.lines) {
-                std::optional<DetailEvent> event = decodeDetailsLine(line);
-                if (!event) {
-                    ++badLines;
-                    continue;
-                }
-                event->computer = computer;
-                event->order = order++;
-                events.append(*event);
-            }
-        }
+        QList<DetailEvent> events = readDetailEvents(children.filePath(id), &badLines, &strangeEntries);
         std::stable_sort(events.begin(), events.end(), [](const DetailEvent &a, const DetailEvent &b) {
             return std::tie(a.ms, a.computer, a.order) < std::tie(b.ms, b.computer, b.order);
         });
@@ -390,7 +398,12 @@ QString ClassFolder::writeChange(const Child &before, const Child &after) const
 {
     if (isRemoved(before.id) || !QFileInfo(childFolder(before.id)).isDir())
         return QStringLiteral("%1 staat niet meer in de groep.").arg(before.name);
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // Later than every change this computer has seen, even when its clock is
+    // behind another computer's: a change made knowing another stays after it.
+    qint64 now = QDateTime::currentMSecsSinceEpoch();
+    int ignored = 0;
+    for (const DetailEvent &event : readDetailEvents(childFolder(before.id), &ignored, &ignored))
+        now = std::max(now, event.ms + 1);
     QByteArray lines;
     if (after.name != before.name)
         lines += detailsLine(now, kName, after.name, before.name);
