@@ -117,9 +117,10 @@ QList<DetailEvent> readDetailEvents(const QString &folder, int *badLines, int *s
 {
     const QDir dir(folder);
     QList<DetailEvent> events;
-    for (const QString &file : dir.entryList({kDetailsPrefix + u'*'}, QDir::Files)) {
+    int files = 0;
+    for (const QString &file : dir.entryList({kDetailsPrefix + u'*'}, QDir::Files, QDir::Name)) {
         const QString computer = computerOfFile(file, kDetailsPrefix);
-        if (computer.isEmpty()) {
+        if (computer.isEmpty() || ++files > kMaxComputerFiles) {
             ++*strangeEntries;
             continue;
         }
@@ -317,9 +318,16 @@ RecordsRead ClassFolder::readRecords(const Child &child) const
     const QDir dir(childFolder(child.id));
     QSet<quint64> seen;
     int badLines = 0;
+    int files = 0;
     for (const QString &file : dir.entryList({kResultsPrefix + u'*'}, QDir::Files, QDir::Name)) {
         if (computerOfFile(file, kResultsPrefix).isEmpty())
             continue;
+        if (++files > kMaxComputerFiles) {
+            read.problems << QStringLiteral("De resultaten van %1 staan in meer dan %2 bestanden; de rest is niet gelezen.")
+                                 .arg(child.name)
+                                 .arg(kMaxComputerFiles);
+            break;
+        }
         const LineFileRead lines = readLines(dir.filePath(file), kMaxResultsFileBytes);
         if (!lines.readable)
             read.problems << QStringLiteral("Een bestand met resultaten van %1 kon niet worden gelezen.").arg(child.name);

@@ -21,6 +21,7 @@ constexpr qint64 kMaxDetailsFileBytes = 256 * 1024;        // one child's change
 constexpr qint64 kMaxResultsFileBytes = 32 * 1024 * 1024;  // one child's checks on one computer
 constexpr int kMaxLineBytes = 2048;
 constexpr int kMaxChildFolders = 400;                       // removed children leave none; a bound on a damaged folder
+constexpr int kMaxComputerFiles = 100;                      // of each kind in one child's folder: computers of a class
 
 // One check record.
 constexpr int kMaxThemeNameLength = 40;
