@@ -46,11 +46,31 @@ bool isHex(const QString &text, int length)
            });
 }
 
+// The hardware addresses of the computer's own network cards (not of
+// virtual ones, which may change at every start), sorted.
+QByteArray networkCards()
+{
+    const QString net = QStringLiteral("/sys/class/net");
+    QByteArrayList addresses;
+    for (const QString &card : QDir(net).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!QFileInfo::exists(net + u'/' + card + QStringLiteral("/device")))
+            continue;
+        QFile file(net + u'/' + card + QStringLiteral("/address"));
+        if (file.open(QIODevice::ReadOnly))
+            addresses << file.read(64).trimmed();
+    }
+    std::sort(addresses.begin(), addresses.end());
+    return addresses.join(',');
+}
+
+// What tells this computer from a copy of its disk image: its machine id,
+// its name and its network cards.
 QString fingerprint()
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(QSysInfo::machineUniqueId());
     hash.addData(QSysInfo::machineHostName().toUtf8());
+    hash.addData(networkCards());
     return QString::fromLatin1(hash.result().toHex().left(16));
 }
 
