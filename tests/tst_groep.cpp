@@ -127,6 +127,7 @@ private slots:
     void removeChildLeavesNoTrace();
     void eraseOldResults();
     void computerIdentityAfterCloning();
+    void classFolderChoice();
     void commandLine_data();
     void commandLine();
     void commandLineImportAndExport();
@@ -713,6 +714,18 @@ void TestGroep::computerIdentityAfterCloning()
     QVERIFY(copy.id != first.id);
 }
 
+void TestGroep::classFolderChoice()
+{
+    const QString standard = QStringLiteral("/home/juf/.local/share/tobbelwerk/groep");
+    QCOMPARE(pickClassFolder({}, {}, {}, standard), standard);
+    QCOMPARE(pickClassFolder({}, {}, QStringLiteral("/srv/school/2b/"), standard), QStringLiteral("/srv/school/2b"));
+    QCOMPARE(pickClassFolder({}, QStringLiteral("/mnt/wolk/klas"), QStringLiteral("/srv/school/2b"), standard),
+             QStringLiteral("/mnt/wolk/klas"));
+    QCOMPARE(pickClassFolder(QStringLiteral("kiosk"), QStringLiteral("/mnt/wolk/klas"), QStringLiteral("/srv"), standard),
+             QStringLiteral("kiosk"));
+    QCOMPARE(pickClassFolder({}, QStringLiteral("  "), {}, standard), standard);
+}
+
 void TestGroep::commandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -755,6 +768,7 @@ void TestGroep::commandLineImportAndExport()
         return path;
     };
     QString said;
+    QVERIFY(!ClassFolder::hasClass(map));
     QCOMPARE(run({"--groep-export", dir.filePath("leeg.csv"), "--groep-map", map}, &said), 2);
     QVERIFY(said.contains(QStringLiteral("geen groep")));
 
@@ -762,6 +776,7 @@ void TestGroep::commandLineImportAndExport()
                  &said),
              0);
     QVERIFY2(said.contains(QStringLiteral("3 kinderen")), qPrintable(said));
+    QVERIFY(ClassFolder::hasClass(map));
     const QByteArray afterImport = allBytes(map);
     QCOMPARE(run({"--groep-import", file("fout.csv", "Daan\nBram\n"), "--groep-map", map}, &said), 2);
     QVERIFY2(said.contains(QStringLiteral("Regel 2")), qPrintable(said));
