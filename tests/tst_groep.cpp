@@ -542,6 +542,21 @@ void TestGroep::unreachableFolderQueues()
         QCOMPARE(recorder.waiting(), 0);
         QVERIFY(!QFileInfo::exists(recorder.queueFile()));
     }
+    {
+        // A full disk: every write to Ali's file fails (it leads to /dev/full).
+        const QString file = folder.childFolder(ali) + QStringLiteral("/resultaten-") + kPcA.id + QStringLiteral(".txt");
+        QVERIFY(QFile::rename(file, file + QStringLiteral(".bewaard")));
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), file));
+        FolderRecorder recorder(folder, localFolder);
+        recorder.record(check(ali, QStringLiteral("vijf"), true));
+        recorder.flush();
+        QCOMPARE(recorder.waiting(), 1);
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::rename(file + QStringLiteral(".bewaard"), file));
+        recorder.retry();
+        recorder.flush();
+        QCOMPARE(recorder.waiting(), 0);
+    }
     const RecordsRead read = folder.readRecords(list);
     QCOMPARE(read.problems, QStringList());
     QStringList words;
@@ -549,7 +564,7 @@ void TestGroep::unreachableFolderQueues()
     for (const CheckRecord &record : records)
         words << record.word;
     words.sort();
-    QCOMPARE(words, (QStringList{"drie", "een", "twee", "vier"}));
+    QCOMPARE(words, (QStringList{"drie", "een", "twee", "vier", "vijf"}));
 }
 
 void TestGroep::damagedFilesReadWhatCan()
