@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "app/mainframe.h"
+#include "groep/groepcommand.h"
 #include "platform/fonts.h"
 #include "worksheet/worksheetcommand.h"
 
@@ -77,6 +78,10 @@ public:
 
 int main(int argc, char *argv[])
 {
+    // "--groep-import" and "--groep-export" change or read the class and end
+    // without a window.
+    if (const std::optional<int> exitCode = tobbelwerk::groep::runGroepCommand(argc, argv))
+        return *exitCode;
     // "--werkblad" writes a worksheet and ends without opening a window.
     if (const std::optional<int> exitCode = tobbelwerk::runWorksheetCommand(argc, argv))
         return *exitCode;

@@ -397,6 +397,8 @@ private slots:
         QTest::newRow("unknown after stil") << QStringList{"--stil", "x"} << true << false << true;
         QTest::newRow("theme file") << QStringList{"--stil", "/tmp/Herfst.SPELTHEMA"} << true << false << false;
         QTest::newRow("two theme files") << QStringList{"a.spelthema", "b.spelthema"} << false << false << true;
+        QTest::newRow("class folder") << QStringList{"--groep-map", "/srv/klas", "--stil"} << true << false << false;
+        QTest::newRow("class folder missing") << QStringList{"--stil", "--groep-map"} << true << false << true;
     }
     void commandLine()
     {

@@ -5,9 +5,16 @@ namespace tobbelwerk {
 CommandLineOptions parseCommandLine(const QStringList &arguments)
 {
     CommandLineOptions options;
-    for (const QString &argument : arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
         if (argument == u"--stil") {
             options.silent = true;
+        } else if (argument == u"--groep-map" || argument.startsWith(QStringLiteral("--groep-map="))) {
+            const QString folder = argument.contains(u'=') ? argument.section(u'=', 1)
+                                                           : (i + 1 < arguments.size() ? arguments[++i] : QString());
+            if (folder.isEmpty() && options.error.isEmpty())
+                options.error = QStringLiteral("Na --groep-map hoort een map.");
+            options.classFolder = folder;
         } else if (argument == u"--help" || argument == u"-h") {
             options.showHelp = true;
         } else if (!argument.startsWith(u'-') && argument.endsWith(QStringLiteral(".spelthema"), Qt::CaseInsensitive)) {
@@ -26,6 +33,8 @@ QString commandLineHelp()
 {
     return QStringLiteral(
         "Gebruik: tobbelwerk [opties] [THEMA.spelthema]\n"
+        "       tobbelwerk --groep-import leerlingen.csv [--groep-map MAP]\n"
+        "       tobbelwerk --groep-export BESTAND.csv [--groep-map MAP]\n"
         "       tobbelwerk --werkblad THEMA -o BESTAND.pdf [--per-blad 1|2|4|6]\n"
         "                  [--overtrekken|--naschrijven] [--woorden woord1,woord2,...]\n"
         "\n"
@@ -36,6 +45,14 @@ QString commandLineHelp()
         "\n"
         "Een THEMA.spelthema-bestand (een thema van een collega) wordt\n"
         "toegevoegd aan de eigen thema's en meteen geopend.\n"
+        "\n"
+        "--groep-map MAP   Gebruik deze keer MAP als map van de groep.\n"
+        "--groep-import leerlingen.csv\n"
+        "                  Voeg de kinderen uit een CSV-bestand toe aan de groep\n"
+        "                  (naam;plaatje;nummer, plaatje en nummer mogen leeg zijn).\n"
+        "--groep-export BESTAND.csv\n"
+        "                  Bewaar alle resultaten van de groep als CSV voor een\n"
+        "                  rekenblad (één regel per keer nakijken).\n"
         "\n"
         "--werkblad THEMA  Bewaar een werkblad als PDF zonder venster te openen.\n"
         "                  THEMA is familie, vakantie, lente, pasen of tuin.\n"

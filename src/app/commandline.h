@@ -11,6 +11,7 @@ struct CommandLineOptions {
     bool silent = false;  // --stil: no speech for this run (the menu may turn it on)
     bool showHelp = false;
     QString themeFile;    // a .spelthema file to add and open (from the file manager)
+    QString classFolder;  // --groep-map: the class folder for this run; empty: the usual one
     QString error;        // what was wrong, in Dutch; empty when all was understood
 };
 

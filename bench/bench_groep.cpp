@@ -1,0 +1,200 @@
+// The class with a long history: 30 children with 2,000 checks each, made
+// by `generate` into a class folder (spread over three computers' files, as
+// a class of three computers leaves it), then read by `overview` (the class
+// list, every record, each child's letter states and page figures) and by
+// `export` (the same records written as the export). Each mode prints its
+// wall time and the process's peak memory, for bench/groep.sh.
+//
+//   bench_groep generate DIR
+//   bench_groep overview DIR
+//   bench_groep export DIR FILE.csv
+//   bench_groep record DIR   (GUI-thread time of record() while every write takes 200 ms)
+
+#include "groep/classfolder.h"
+#include "groep/groepexport.h"
+#include "groep/progress.h"
+#include "groep/recorder.h"
+#include "groep/signs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace tobbelwerk::groep;
+
+namespace {
+
+constexpr int kChildren = 30;
+constexpr int kChecksPerChild = 2000;
+
+const ComputerIdentity kComputers[] = {
+    {QStringLiteral("1111111111111111"), QStringLiteral("lokaal-1")},
+    {QStringLiteral("2222222222222222"), QStringLiteral("lokaal-2")},
+    {QStringLiteral("3333333333333333"), QStringLiteral("lokaal-3")},
+};
+
+// The process's CPU time so far (user and system), which a loaded machine
+// does not stretch as it does the wall time.
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+double peakMib()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+int generate(const QString &path)
+{
+    QDir().mkpath(path);
+    const ClassFolder first(path, kComputers[0]);
+    ClassList list;
+    const QStringList names = {"Emma", "Zoë", "Daan", "Sem", "Julia", "Mila", "Lucas", "Tess", "Noah", "Sara",
+                               "Finn", "Liv", "Levi", "Nora", "Milan", "Yara", "Bram", "Fleur", "Jesse", "Lotte",
+                               "Thijs", "Sophie", "IJsbrand", "Chloé", "Ruben", "Evi", "Mees", "Saar", "Luuk", "Noor"};
+    for (const QString &name : names) {
+        Child child;
+        child.name = name;
+        if (!list.add(child).isEmpty())
+            return 2;
+    }
+    if (!first.addChildren(list.children()).isEmpty())
+        return 1;
+    const QStringList words = {"kip", "vis", "zon", "bal", "maan", "roos", "tent", "huis", "emmer", "slak",
+                               "eend", "haas", "mand", "druif", "appel", "ezel", "wolk", "tulp", "bij", "kano"};
+    QRandomGenerator random(20261213);
+    for (const Child &child : list.children()) {
+        QDateTime when(QDate(2026, 1, 5), QTime(9, 0));
+        // One file per computer, written at once: the same bytes as 2,000
+        // appends, made in a moment.
+        QByteArray files[3];
+        for (int i = 0; i < kChecksPerChild; ++i) {
+            CheckRecord r;
+            r.id = newRecordId();
+            r.childId = child.id;
+            const int pc = int(random.bounded(3));
+            r.computer = kComputers[pc].name;
+            r.when = when;
+            r.theme = QStringLiteral("lente");
+            r.word = words[int(random.bounded(words.size()))];
+            r.right = random.bounded(3) != 0;
+            r.answer = r.right ? r.word : r.word.left(r.word.size() - 1);
+            r.attempt = 1 + int(random.bounded(3));
+            r.milliseconds = 2000 + random.bounded(20000);
+            r.listenedAgain = random.bounded(4) == 0;
+            files[pc] += encodeRecordLine(r);
+            when = when.addSecs(30 + random.bounded(600));
+        }
+        for (int pc = 0; pc < 3; ++pc) {
+            QSaveFile file(first.childFolder(child.id) + QStringLiteral("/resultaten-") + kComputers[pc].id + QStringLiteral(".txt"));
+            if (!file.open(QIODevice::WriteOnly) || file.write(files[pc]) != files[pc].size() || !file.commit())
+                return 1;
+        }
+    }
+    std::printf("generated %d children x %d checks in %s\n", kChildren, kChecksPerChild, qPrintable(path));
+    return 0;
+}
+
+int overview(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const ClassFolder folder(path, kComputers[0]);
+    const ClassRead read = folder.readClass();
+    int mastered = 0;
+    int rightFirstTime = 0;
+    int records = 0;
+    for (const Child &child : read.list.children()) {
+        const RecordsRead history = folder.readRecords(child);
+        records += int(history.records.size());
+        const LetterStates states = letterStates(history.records);
+        mastered += int(std::count(states.begin(), states.end(), LetterState::Mastered));
+        const ChildSummary summary = summarise(history.records);
+        rightFirstTime += summary.rightFirstTime;
+    }
+    const qint64 ms = timer.elapsed();
+    std::printf("records %d\nright_first_time %d\nmastered_letters %d\noverview_ms %lld\ncpu_ms %.0f\npeak_rss_mib %.1f\n",
+                records, rightFirstTime, mastered, static_cast<long long>(ms), cpuMs(), peakMib());
+    return records == kChildren * kChecksPerChild ? 0 : 3;
+}
+
+int exportAll(const QString &path, const QString &out)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const ClassFolder folder(path, kComputers[0]);
+    const ClassRead read = folder.readClass();
+    const RecordsRead records = folder.readRecords(read.list);
+    const QByteArray bytes = exportCsv(read.list, records.records);
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return 1;
+    const qint64 ms = timer.elapsed();
+    std::printf("export_rows %lld\nexport_mib %.1f\nexport_ms %lld\ncpu_ms %.0f\npeak_rss_mib %.1f\n",
+                static_cast<long long>(records.records.size()), double(bytes.size()) / 1048576.0,
+                static_cast<long long>(ms), cpuMs(), peakMib());
+    return 0;
+}
+
+int recordOnSlowShare(const QString &path)
+{
+    const ClassFolder folder(path, kComputers[1]);
+    const ClassList list = folder.readClass().list;
+    if (list.isEmpty())
+        return 3;
+    FolderRecorder recorder(folder, path + QStringLiteral("-lokaal"));
+    recorder.setAppend([&folder](const CheckRecord &record, bool *childGone) {
+        QThread::msleep(200);  // a slow network share
+        return folder.appendRecord(record, childGone);
+    });
+    QList<double> times;
+    for (int i = 0; i < 20; ++i) {
+        CheckRecord r;
+        r.childId = list.children()[i % list.size()].id;
+        r.when = QDateTime::currentDateTime();
+        r.theme = QStringLiteral("lente");
+        r.word = QStringLiteral("kip");
+        r.answer = QStringLiteral("kip");
+        r.right = true;
+        QElapsedTimer timer;
+        timer.start();
+        recorder.record(r);
+        times << double(timer.nsecsElapsed()) / 1e6;
+        QThread::msleep(50);  // a child checks again before the last write is done
+    }
+    recorder.flush();
+    std::sort(times.begin(), times.end());
+    std::printf("record_gui_ms median %.3f max %.3f (20 records, writes of 200 ms)\n", times[times.size() / 2], times.last());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 3 && args[1] == u"generate")
+        return generate(args[2]);
+    if (args.size() == 3 && args[1] == u"overview")
+        return overview(args[2]);
+    if (args.size() == 4 && args[1] == u"export")
+        return exportAll(args[2], args[3]);
+    if (args.size() == 3 && args[1] == u"record")
+        return recordOnSlowShare(args[2]);
+    std::fputs("usage: bench_groep generate|overview|record DIR, or export DIR FILE.csv\n", stderr);
+    return 2;
+}

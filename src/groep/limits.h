@@ -1,0 +1,37 @@
+#pragma once
+// The limits of a class and of the class folder's files. docs/groep.md gives
+// the same numbers. Every file in the class folder is outside input (the
+// folder is shared), so every read is bounded by these.
+
+#include <QtGlobal>
+
+namespace tobbelwerk::groep {
+
+// The class list.
+constexpr int kMaxChildren = 40;          // a class is 20 to 30 children; one sign each
+constexpr int kMaxNameLength = 30;        // characters, after trimming
+constexpr int kMaxNumberLength = 20;      // the school's pupil number, letters and digits
+
+// The CSV file of an import.
+constexpr qint64 kMaxImportBytes = 256 * 1024;
+constexpr int kMaxImportLines = 500;
+
+// Files in the class folder.
+constexpr qint64 kMaxDetailsFileBytes = 256 * 1024;        // one child's changes from one computer
+constexpr qint64 kMaxResultsFileBytes = 32 * 1024 * 1024;  // one child's checks on one computer
+constexpr int kMaxLineBytes = 2048;
+constexpr int kMaxChildFolders = 400;                       // removed children leave none; a bound on a damaged folder
+constexpr int kMaxComputerFiles = 100;                      // of each kind in one child's folder: computers of a class
+
+// One check record.
+constexpr int kMaxThemeNameLength = 40;
+constexpr int kMaxWordLength = 20;
+constexpr int kMaxAnswerLength = 40;
+constexpr int kMaxComputerNameLength = 64;
+constexpr int kMaxAttempt = 999;
+constexpr qint64 kMaxMilliseconds = 24LL * 60 * 60 * 1000;
+
+// The local queue of records waiting for the class folder.
+constexpr qint64 kMaxQueueBytes = 64 * 1024 * 1024;
+
+}  // namespace tobbelwerk::groep
