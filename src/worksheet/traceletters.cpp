@@ -1,6 +1,7 @@
 #include "traceletters.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QHash>
 #include <QStringList>
 
@@ -158,6 +159,34 @@ struct Levels {
     }
 };
 
+// Points along the polyline from its start to its end, evenly spaced and
+// about `spacing` apart.
+QList<QPointF> evenlyAlong(const QPolygonF &line, qreal spacing)
+{
+    qreal length = 0;
+    for (qsizetype i = 1; i < line.size(); ++i)
+        length += QLineF(line[i - 1], line[i]).length();
+    if (line.isEmpty())
+        return {};
+    const int gaps = std::max(1, int(std::lround(length / spacing)));
+    const qreal step = length / gaps;
+    QList<QPointF> points{line.first()};
+    qreal next = step;
+    qreal walked = 0;
+    for (qsizetype i = 1; i < line.size() && points.size() <= gaps; ++i) {
+        const QLineF segment(line[i - 1], line[i]);
+        const qreal segmentLength = segment.length();
+        while (points.size() <= gaps && next <= walked + segmentLength + 1e-9 && segmentLength > 0) {
+            points.append(segment.pointAt(std::min(1.0, (next - walked) / segmentLength)));
+            next += step;
+        }
+        walked += segmentLength;
+    }
+    if (points.size() <= gaps)
+        points.append(line.last());
+    return points;
+}
+
 }  // namespace
 
 bool hasTraceLetter(QChar letter)
@@ -165,7 +194,7 @@ bool hasTraceLetter(QChar letter)
     return skeletonOf(letter) != nullptr;
 }
 
-TraceLetters traceLetters(const QString &word, const QFont &font)
+TraceLetters traceLetters(const QString &word, const QFont &font, qreal spacing)
 {
     const QFontMetricsF metrics(font);
     const Levels levels{metrics.tightBoundingRect(QStringLiteral("l")).width(),
@@ -185,15 +214,27 @@ TraceLetters traceLetters(const QString &word, const QFont &font)
                                          : ink.center().x();
                 return QPointF(x, -levels.height(p.y()));
             };
+            QList<QPointF> letterDots;
+            auto addDot = [&](QPointF p) {
+                for (const QPointF &q : std::as_const(letterDots)) {
+                    if (QLineF(p, q).length() < spacing / 2)
+                        return;
+                }
+                letterDots.append(p);
+            };
             for (const QList<QPointF> &stroke : skeleton->strokes) {
-                result.strokes.moveTo(place(stroke.first()));
-                for (qsizetype i = 1; i < stroke.size(); ++i)
-                    result.strokes.lineTo(place(stroke[i]));
+                QPolygonF line;
+                for (const QPointF &p : stroke)
+                    line.append(place(p));
+                for (const QPointF &p : evenlyAlong(line, spacing))
+                    addDot(p);
+                result.strokes.append(line);
             }
             if (!skeleton->strokes.isEmpty())
                 result.startPoints.append(place(skeleton->strokes.first().first()));
             for (const QPointF &dot : skeleton->dots)
-                result.dots.append(place(dot));
+                letterDots.append(place(dot));
+            result.dots += letterDots;
         }
         origin += metrics.horizontalAdvance(letter);
     }

@@ -9,22 +9,26 @@
 
 #include <QFont>
 #include <QList>
-#include <QPainterPath>
 #include <QPointF>
+#include <QPolygonF>
 #include <QString>
 
 namespace tobbelwerk {
 
 struct TraceLetters {
-    QPainterPath strokes;       // the centre lines, one subpath per stroke
+    QList<QPolygonF> strokes;   // the centre lines, one polyline per stroke
     QList<QPointF> startPoints; // where each letter's first stroke begins
-    QList<QPointF> dots;        // the dots of i and j, as points
+    // The dots to trace: along every stroke from its first to its last
+    // point, evenly and about `spacing` apart, and the dots of i and j. A
+    // dot that would fall on one already made in the same letter (where
+    // two strokes meet) is left out.
+    QList<QPointF> dots;
 };
 
 // The word in the font's units, its base line starting at (0, 0) (y grows
-// downwards, as on a page). Characters other than a..z are left out but
-// keep their advance.
-TraceLetters traceLetters(const QString &word, const QFont &font);
+// downwards, as on a page), with dots about `spacing` font units apart.
+// Characters other than a..z are left out but keep their advance.
+TraceLetters traceLetters(const QString &word, const QFont &font, qreal spacing);
 
 // Whether the letter has a single-line form.
 bool hasTraceLetter(QChar letter);

@@ -130,30 +130,24 @@ void paintHeader(QPainter &painter, const QString &title)
     painter.drawLine(QPointF(kPageMargin, header.rule), QPointF(kPageWidth - kPageMargin, header.rule));
 }
 
-// The word as one dotted line along the middle of each stroke, with a dot
-// where each letter begins, its base line starting at `at`.
+// The word as one dotted line along the middle of each stroke, with a
+// larger green dot where each letter begins, its base line starting at `at`.
 void paintTracedWord(QPainter &painter, const QString &word, const WordLines &lines, QPointF at)
 {
-    const TraceLetters letters = traceLetters(word, worksheetLetterFont(lines.letterSize));
-    // Dots grow with the letters: about a tenth of the x-height across, a
-    // little over two dots apart (a dash pattern counts in pen widths).
-    const qreal dot = std::clamp(lines.xHeight * 0.1, 0.6, 1.4);
-    QPen dotted(traceColour(), dot * kFontUnitsPerMm, Qt::CustomDashLine, Qt::RoundCap, Qt::RoundJoin);
-    dotted.setDashPattern({0.01, 2.4});
+    // Dots grow with the letters: about a tenth of the x-height across, and
+    // a little over two dots apart.
+    const qreal dot = std::clamp(lines.xHeight * 0.1, 0.6, 1.4) * kFontUnitsPerMm;
+    const TraceLetters letters = traceLetters(word, worksheetLetterFont(lines.letterSize), 2.3 * dot);
     painter.save();
     painter.translate(at);
     painter.scale(1.0 / kFontUnitsPerMm, 1.0 / kFontUnitsPerMm);
-    painter.setPen(dotted);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(letters.strokes);
     painter.setPen(Qt::NoPen);
     painter.setBrush(traceColour());
-    const qreal dotRadius = dot * kFontUnitsPerMm / 2;
     for (const QPointF &p : letters.dots)
-        painter.drawEllipse(p, dotRadius, dotRadius);
+        painter.drawEllipse(p, dot / 2, dot / 2);
     painter.setBrush(startColour());
     for (const QPointF &p : letters.startPoints)
-        painter.drawEllipse(p, 2 * dotRadius, 2 * dotRadius);
+        painter.drawEllipse(p, dot, dot);
     painter.restore();
 }
 
