@@ -791,6 +791,11 @@ private slots:
                 continue;
             ++titleWords;
             QVERIFY2(w.box.left() >= 15.0 - 0.5 && w.box.right() < naam->box.left() - 2.0, qPrintable(w.text));
+            // On two lines rather than in tiny letters (on one line they
+            // would be about half as large): the box is the em size.
+            constexpr qreal kSmallestTitle = 4.5;  // mm
+            QVERIFY2(w.box.height() >= kSmallestTitle && w.box.top() >= 5.0,
+                     qPrintable(QStringLiteral("%1 %2 mm high at %3 mm").arg(w.text).arg(w.box.height()).arg(w.box.top())));
         }
         QCOMPARE(titleWords, 4);
         QVERIFY(naam->box.right() < 195.0);

@@ -207,6 +207,9 @@ void MainFrame::setThemeStore(std::unique_ptr<ThemeStore> store)
 {
     delete m_editor;
     m_editor = nullptr;
+    // The worksheet dialog reads through the store it was given.
+    delete m_worksheetDialog;
+    m_worksheetDialog = nullptr;
     m_store = std::move(store);
 }
 

@@ -17,6 +17,10 @@ namespace {
 constexpr qreal kHeaderBaseline = 24.0;
 constexpr qreal kHeaderRule = 30.0;
 constexpr qreal kTitleSize = 10.0;  // em size in millimetres, at most
+// A name that would have to be smaller than this on one line goes on two,
+// at most this large, the first line this far above the second.
+constexpr qreal kTitleSizeOnOneLine = 7.0;
+constexpr qreal kTitleLineDistance = 8.5;
 constexpr qreal kNameSize = 6.0;
 constexpr qreal kNameGap = 2.0;     // between "Naam:" and its line
 constexpr qreal kTitleGap = 6.0;    // between the title and "Naam:"
@@ -146,10 +150,34 @@ WorksheetHeader worksheetHeader(const QString &title)
     header.lineLeft = header.lineRight - kNameLineLength;
     const qreal nameLeft = header.lineLeft - kNameGap - worksheetTextWidth(QStringLiteral("Naam:"), kNameSize);
     header.nameBaseline = QPointF(nameLeft, kHeaderBaseline);
-    header.titleBaseline = QPointF(kPageMargin, kHeaderBaseline);
     const qreal room = nameLeft - kTitleGap - kPageMargin;
-    const qreal width = worksheetTextWidth(title, kTitleSize, true);
-    header.titleSize = width <= room ? kTitleSize : floorToFontUnit(kTitleSize * room / width);
+    auto sizeFor = [room](const QStringList &lines, qreal largest) {
+        qreal widest = 0;
+        for (const QString &line : lines)
+            widest = std::max(widest, worksheetTextWidth(line, kTitleSize, true));
+        return widest <= 0 ? largest : std::min(largest, floorToFontUnit(kTitleSize * room / widest));
+    };
+    header.titleLines = QStringList{title};
+    header.titleSize = sizeFor(header.titleLines, kTitleSize);
+    // Two lines, split at the space nearest the middle, where one line would
+    // be too small.
+    qsizetype split = -1;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] == u' ' && (split < 0 || std::abs(i - title.size() / 2) < std::abs(split - title.size() / 2)))
+            split = i;
+    }
+    if (header.titleSize < kTitleSizeOnOneLine && split > 0) {
+        const QStringList two{title.left(split).trimmed(), title.mid(split + 1).trimmed()};
+        const qreal size = sizeFor(two, kTitleSizeOnOneLine);
+        if (size > header.titleSize) {
+            header.titleLines = two;
+            header.titleSize = size;
+        }
+    }
+    for (qsizetype i = 0; i < header.titleLines.size(); ++i) {
+        const qsizetype fromLast = header.titleLines.size() - 1 - i;
+        header.titleBaselines.append(QPointF(kPageMargin, kHeaderBaseline - fromLast * kTitleLineDistance));
+    }
     return header;
 }
 

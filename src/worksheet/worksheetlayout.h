@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 namespace tobbelwerk {
 
@@ -36,8 +37,11 @@ QFont worksheetLetterFont(qreal emMm, bool bold = false);
 // The width of a text in that letter, in millimetres.
 qreal worksheetTextWidth(const QString &text, qreal emMm, bool bold = false);
 
+// The header: a long theme name is made smaller, then put on two lines, so
+// that it never runs into "Naam:" or off the page.
 struct WorksheetHeader {
-    QPointF titleBaseline;
+    QStringList titleLines;      // one or two
+    QList<QPointF> titleBaselines;
     qreal titleSize;      // em size; smaller than usual for a long name
     QPointF nameBaseline; // where "Naam:" begins
     qreal nameSize;

@@ -121,7 +121,10 @@ void paintPictureWithStar(QPainter &painter, const QRectF &box, const WorksheetW
 void paintHeader(QPainter &painter, const QString &title)
 {
     const WorksheetHeader header = worksheetHeader(title);
-    drawText(painter, header.titleBaseline, title, worksheetLetterFont(header.titleSize, true), inkColour());
+    for (qsizetype i = 0; i < header.titleLines.size(); ++i) {
+        drawText(painter, header.titleBaselines[i], header.titleLines[i], worksheetLetterFont(header.titleSize, true),
+                 inkColour());
+    }
     drawText(painter, header.nameBaseline, QStringLiteral("Naam:"), worksheetLetterFont(header.nameSize), inkColour());
     painter.setPen(QPen(inkColour(), 0.35, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(QPointF(header.lineLeft, header.nameBaseline.y()),
