@@ -4,7 +4,10 @@
 // the file's size. Targets: at most 1 s and 3 MB.
 //   bench_worksheet [runs]
 
-#include "worksheet/worksheet.h"
+#include "exercise/exerciselayout.h"
+#include "worksheet/worksheetcontent.h"
+#include "worksheet/worksheetlayout.h"
+#include "worksheet/worksheetpainter.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -24,14 +27,13 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("werkblad.pdf"));
     QTextStream out(stdout);
-    const char *names[] = {"familie", "vakantie", "lente", "pasen", "tuin"};
     bool first = true;
     double worstMs = 0;
     qint64 largest = 0;
     out << "| Theme | Words per page | Style | Pages | First write | Median write | Size |\n"
            "|---|---|---|---|---|---|---|\n";
-    for (int t = 0; t < kThemeCount; ++t) {
-        const WorksheetContent content = worksheetContent(theme(ThemeId(t)));
+    for (const BuiltInWorksheetTheme &builtIn : kBuiltInWorksheetThemes) {
+        const WorksheetContent content = worksheetContent(theme(builtIn.id), exerciseLayout(builtIn.id));
         for (int perPage : kWordsPerPageChoices) {
             for (WritingStyle style : {WritingStyle::Trace, WritingStyle::Copy}) {
                 const WorksheetOptions options{perPage, style};
@@ -52,7 +54,7 @@ int main(int argc, char *argv[])
                 const qint64 size = QFileInfo(path).size();
                 worstMs = std::max(worstMs, first ? firstMs : median);
                 largest = std::max(largest, size);
-                out << "| " << names[t] << " | " << perPage << " | "
+                out << "| " << builtIn.name << " | " << perPage << " | "
                     << (style == WritingStyle::Trace ? "overtrekken" : "naschrijven") << " | "
                     << worksheetPageCount(int(content.words.size()), perPage) << " | "
                     << (first ? QString::number(firstMs, 'f', 1) + QStringLiteral(" ms (first of the process)")

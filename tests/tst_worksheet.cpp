@@ -3,30 +3,44 @@
 // letters at their places, the command line's answers, and the dialog making
 // the same pages as the command line.
 
+#include "app/commandline.h"
 #include "app/mainframe.h"
 #include "app/worksheetdialog.h"
-#include "worksheet/worksheet.h"
+#include "exercise/exerciselayout.h"
+#include "themefile/picture.h"
+#include "themefile/themestore.h"
+#include "themefile/themewriter.h"
+#include "worksheet/traceletters.h"
 #include "worksheet/worksheetcommand.h"
+#include "worksheet/worksheetcontent.h"
+#include "worksheet/worksheetlayout.h"
+#include "worksheet/worksheetpainter.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
-#include "themefile/picture.h"
-#include "themefile/themewriter.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <csignal>
+#include <memory>
+
 using namespace tobbelwerk;
 
 namespace {
+
+QString tobbelwerkBinary() { return QStringLiteral(TOBBELWERK_BINARY); }
 
 QString runTool(const QString &program, const QStringList &arguments)
 {
@@ -124,26 +138,135 @@ int countShapes(const QImage &image, const QRect &area, Test test)
     return shapes;
 }
 
+// The words of page 1 with their boxes, in millimetres.
+struct PlacedWord {
+    QString text;
+    QRectF box;
+};
+QList<PlacedWord> pdfWords(const QString &pdf)
+{
+    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
+                                                               QStringLiteral("1"), QStringLiteral("-l"),
+                                                               QStringLiteral("1"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    constexpr qreal mmPerPoint = 25.4 / 72;
+    QList<PlacedWord> words;
+    for (const QRegularExpressionMatch &m : word.globalMatch(html)) {
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) * mmPerPoint,
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()) * mmPerPoint)});
+    }
+    return words;
+}
+
+// How many separate runs of columns hold a matching pixel in the area: the
+// number of strokes a horizontal cut through the area meets.
+template <typename Test>
+int columnRuns(const QImage &image, const QRect &area, Test test)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        bool any = false;
+        for (int y = area.top(); y <= area.bottom() && !any; ++y)
+            any = test(QColor(image.pixel(x, y)));
+        if (any && !inRun)
+            ++runs;
+        inRun = any;
+    }
+    return runs;
+}
+
 bool isWhite(const QColor &c) { return c.red() > 245 && c.green() > 245 && c.blue() > 245; }
 // The star's fill (#ffd43b) and outline (#d42020), with room for smoothing.
 bool isStarYellow(const QColor &c) { return c.red() > 220 && c.green() > 170 && c.blue() < 120; }
 bool isStarRed(const QColor &c) { return c.red() > 150 && c.green() < 110 && c.blue() < 110; }
-// The tracing letters' light grey.
+// The tracing letters' grey (#707070, lighter at a dot's smoothed edge).
 bool isTraceGrey(const QColor &c)
 {
-    return std::abs(c.red() - c.green()) < 12 && std::abs(c.green() - c.blue()) < 12 && c.red() < 240
-           && c.red() > 110;
+    return std::abs(c.red() - c.green()) < 12 && std::abs(c.green() - c.blue()) < 12 && c.red() < 200
+           && c.red() > 60;
 }
+bool isInk(const QColor &c) { return !isWhite(c); }
+// The start dots' green (#2e9e4f).
+bool isStartGreen(const QColor &c) { return c.green() > c.red() + 60 && c.green() > c.blue() + 40; }
 // The writing lines' blue.
 bool isLineBlue(const QColor &c) { return c.blue() > c.red() + 40 && c.blue() > 120; }
 
-QString themeName(ThemeId id)
+WorksheetContent builtInContent(ThemeId id)
 {
-    static const char *names[] = {"familie", "vakantie", "lente", "pasen", "tuin"};
-    return QString::fromLatin1(names[int(id)]);
+    return worksheetContent(theme(id), exerciseLayout(id));
 }
 
-QString tobbelwerkBinary() { return QStringLiteral(TOBBELWERK_BINARY); }
+// A worksheet of one word with a plain picture.
+WorksheetContent oneWord(const QString &word, const QString &title = QStringLiteral("proef"))
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(0, 160, 0));
+    return WorksheetContent{title, {{word, image, QRectF(0.7, 0.7, 0.2, 0.2)}}};
+}
+
+// A store that counts the themes read in full through it.
+class CountingStore : public ThemeStore
+{
+public:
+    using ThemeStore::ThemeStore;
+    Checked<OwnTheme> read(const QString &path) const override
+    {
+        ++reads;
+        return ThemeStore::read(path);
+    }
+    mutable int reads = 0;
+};
+
+OwnTheme herfst(const QString &name = QStringLiteral("Herfst"))
+{
+    OwnTheme theme;
+    theme.name = name;
+    for (const char *text : {"blad", "eikel", "kastanje"}) {
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(QColor(30, 140, 60));
+        OwnWord word;
+        word.word = QString::fromLatin1(text);
+        word.picture = makePicture(image).value();
+        theme.words.append(word);
+    }
+    return theme;
+}
+
+// Runs the program itself without a display (and without a runtime folder,
+// on which Qt would remark); the exit code and what it printed on stderr.
+struct Run {
+    int exitCode = -1;
+    QString errors;
+};
+Run runProgram(const QStringList &arguments, const QString &dataHome = QString(), qint64 fileSizeLimit = 0)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+        environment.remove(QString::fromLatin1(name));
+    if (!dataHome.isEmpty())
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    process.setProcessEnvironment(environment);
+    if (fileSizeLimit > 0) {
+        // As a full disk or a quota does: writes past the limit fail (the
+        // signal that would end the program instead is ignored).
+        process.setChildProcessModifier([fileSizeLimit] {
+            const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_IGN);
+        });
+    }
+    process.start(tobbelwerkBinary(), arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
 
 }  // namespace
 
@@ -157,10 +280,15 @@ private slots:
         QTest::addColumn<int>("theme");
         QTest::addColumn<int>("perPage");
         QTest::addColumn<int>("pages");
-        for (int t = 0; t < kThemeCount; ++t) {
-            for (int n : kWordsPerPageChoices) {
-                const QByteArray row = themeName(ThemeId(t)).toLatin1() + " at " + QByteArray::number(n);
-                QTest::newRow(row.constData()) << t << n << (kWordCount + n - 1) / n;
+        // 19 words: 19 pages at 1 a page, 10 at 2, 5 at 4, 4 at 6.
+        const std::pair<int, int> layouts[] = {{1, 19}, {2, 10}, {4, 5}, {6, 4}};
+        const std::pair<ThemeId, const char *> themes[] = {{ThemeId::Familie, "familie"}, {ThemeId::Vakantie, "vakantie"},
+                                                           {ThemeId::Lente, "lente"}, {ThemeId::Pasen, "pasen"},
+                                                           {ThemeId::Tuin, "tuin"}};
+        for (const auto &[id, name] : themes) {
+            for (const auto &[perPage, pages] : layouts) {
+                const QByteArray row = QByteArray(name) + " at " + QByteArray::number(perPage);
+                QTest::newRow(row.constData()) << int(id) << perPage << pages;
             }
         }
     }
@@ -174,7 +302,7 @@ private slots:
         QFETCH(int, pages);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("werkblad.pdf"));
-        const WorksheetContent content = worksheetContent(tobbelwerk::theme(ThemeId(theme)));
+        const WorksheetContent content = builtInContent(ThemeId(theme));
         WorksheetOptions options;
         options.wordsPerPage = perPage;
         QString error;
@@ -185,7 +313,7 @@ private slots:
 
         const QString text = pdfText(pdf);
         // The heading of every page: the theme's name, then the name line.
-        const QRegularExpression heading(QStringLiteral("^\\s*%1\\s+Naam: ______\\s*$")
+        const QRegularExpression heading(QStringLiteral("^\\s*%1\\s+Naam:\\s*$")
                                              .arg(QRegularExpression::escape(content.title)),
                                          QRegularExpression::MultilineOption);
         QCOMPARE(text.count(heading), pages);
@@ -232,7 +360,7 @@ private slots:
         QFETCH(bool, trace);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("lines.pdf"));
-        WorksheetContent content = worksheetContent(theme(ThemeId::Familie));
+        WorksheetContent content = builtInContent(ThemeId::Familie);
         content = selectWords(content, {QStringLiteral("broer")});
         WorksheetOptions options;
         options.wordsPerPage = 4;
@@ -246,10 +374,10 @@ private slots:
         const QList<QImage> pages = renderPages(pdf, dpi, dir.path());
         QCOMPARE(pages.size(), 1);
         const QImage &page = pages.first();
-        const WordCellGeometry cell = wordCellGeometry(4, 0);
+        const WordLines cell = wordLines(wordCellGeometry(4, 0), QStringLiteral("broer"));
         QVERIFY(!cell.lines.isEmpty());
-        const int left = toPixel(cell.linesLeft, dpi);
-        const int right = toPixel(cell.linesRight, dpi);
+        const int left = toPixel(cell.left, dpi);
+        const int right = toPixel(cell.right, dpi);
         for (const WritingLines &lines : cell.lines) {
             QVERIFY(lines.top < lines.middle && lines.middle < lines.base);
             for (qreal y : {lines.top, lines.base}) {
@@ -274,9 +402,9 @@ private slots:
             }
             QVERIFY(grey > 200);
             // Dotted: the letters fall apart into many separate dots, where
-            // solid outlines would make a few shapes per letter.
+            // solid lines would make one shape per stroke.
             const int dots = countShapes(page, band, isTraceGrey);
-            QVERIFY2(dots > 60, qPrintable(QString::number(dots)));
+            QVERIFY2(dots > 30, qPrintable(QString::number(dots)));
         }
     }
 
@@ -319,7 +447,11 @@ private slots:
         QTest::newRow("some words") << QStringList{"--werkblad", "pasen", "-o", out, "--woorden", "ei,haas"} << 0
                                     << QString();
         QTest::newRow("unknown theme") << QStringList{"--werkblad", "zomer", "-o", out} << 2
-                                       << "Onbekend thema: \"zomer\". Kies uit: familie, vakantie, lente, pasen, tuin.";
+                                       << "Onbekend thema: \"zomer\". Kies uit: familie, vakantie, lente, pasen, tuin, of een eigen "
+                                          "thema (naam of .spelthema-bestand).";
+        QTest::newRow("missing theme file") << QStringList{"--werkblad", "MISSING/herfst.spelthema", "-o", out} << 2
+                                            << "Het thema \"MISSING/herfst.spelthema\" kan niet worden gebruikt. Het "
+                                               "themabestand \u201cMISSING/herfst.spelthema\u201d bestaat niet.";
         QTest::newRow("theme by caption") << QStringList{"--werkblad", "lente en water", "-o", out} << 2
                                           << "Onbekend thema: \"lente en water\"";
         QTest::newRow("unknown word") << QStringList{"--werkblad", "familie", "-o", out, "--woorden", "ik,fiets"} << 2
@@ -361,21 +493,14 @@ private slots:
         message.replace(QStringLiteral("MISSING"), dir.filePath(QStringLiteral("bestaat-niet")));
         message.replace(QStringLiteral("DIR"), dir.path());
 
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            environment.remove(QString::fromLatin1(name));
-        process.setProcessEnvironment(environment);
-        process.start(tobbelwerkBinary(), arguments);
-        QVERIFY(process.waitForFinished(60000));
-        const QString errors = QString::fromUtf8(process.readAllStandardError());
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), exitCode);
+        const Run run = runProgram(arguments);
+        QCOMPARE(run.exitCode, exitCode);
         if (message.isEmpty()) {
-            QVERIFY2(!errors.contains(QStringLiteral("tobbelwerk:")), qPrintable(errors));
+            // Only the program's own lines: none at all when all went well.
+            QCOMPARE(run.errors, QString());
             QVERIFY(pageCount(out) > 0);
         } else {
-            QVERIFY2(errors.contains(QStringLiteral("tobbelwerk: ") + message), qPrintable(errors));
+            QVERIFY2(run.errors.startsWith(QStringLiteral("tobbelwerk: ") + message), qPrintable(run.errors));
             // Nothing written, and no temporary left behind either.
             QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
         }
@@ -406,29 +531,16 @@ private slots:
     void ownTheme()
     {
         QTemporaryDir dir;
-        OwnTheme theme;
-        theme.name = QStringLiteral("Herfst");
-        for (const char *text : {"blad", "eikel", "kastanje"}) {
-            QImage image(300, 200, QImage::Format_RGB32);
-            image.fill(QColor(30, 140, 60));
-            OwnWord word;
-            word.word = QString::fromLatin1(text);
-            word.picture = makePicture(image).value();
-            theme.words.append(word);
-        }
+        const OwnTheme theme = herfst();
         const QString themes = dir.filePath(QStringLiteral("data/tobbelwerk/themas"));
         QVERIFY(QDir().mkpath(themes));
         QVERIFY(!saveTheme(theme, themes + QStringLiteral("/herfst.spelthema")));
         for (const QString &name : {themes + QStringLiteral("/herfst.spelthema"), QStringLiteral("herfst")}) {
             const QString out = dir.filePath(QStringLiteral("herfst.pdf"));
-            QProcess process;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-            process.setProcessEnvironment(environment);
-            process.start(tobbelwerkBinary(), {QStringLiteral("--werkblad"), name, QStringLiteral("-o"), out,
-                                               QStringLiteral("--per-blad"), QStringLiteral("2")});
-            QVERIFY(process.waitForFinished(60000));
-            QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+            const Run run = runProgram({QStringLiteral("--werkblad"), name, QStringLiteral("-o"), out,
+                                        QStringLiteral("--per-blad"), QStringLiteral("2")},
+                                       dir.filePath(QStringLiteral("data")));
+            QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
             QCOMPARE(pageCount(out), 2);
             const QString text = pdfText(out);
             for (const QString &word : {QStringLiteral("Herfst"), QStringLiteral("blad"), QStringLiteral("eikel"),
@@ -513,6 +625,340 @@ private slots:
             words->item(i)->setCheckState(Qt::Unchecked);
         QVERIFY(!dialog->saveButton()->isEnabled());
         QVERIFY(!dialog->printButton()->isEnabled());
+    }
+
+    // Where the cells and pictures go, in millimetres as the layout states
+    // them: the body runs from 35 to 285 mm with 4 mm between cells, each
+    // padded by 5 mm.
+    void cellGeometry_data()
+    {
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QRectF>("cell");
+        QTest::addColumn<QSizeF>("pictureBox");
+        QTest::newRow("1 a page") << 1 << 0 << QRectF(15, 35, 180, 250) << QSizeF(110, 110);
+        QTest::newRow("2 a page, second") << 2 << 1 << QRectF(15, 162, 180, 123) << QSizeF(75, 55);
+        QTest::newRow("4 a page, last") << 4 << 3 << QRectF(15, 225.5, 180, 59.5) << QSizeF(60, 49.5);
+        QTest::newRow("6 a page, last") << 6 << 5 << QRectF(15, 246.6667, 180, 38.3333) << QSizeF(42, 28.3333);
+    }
+    void cellGeometry()
+    {
+        QFETCH(int, perPage);
+        QFETCH(int, slot);
+        QFETCH(QRectF, cell);
+        QFETCH(QSizeF, pictureBox);
+        constexpr qreal kTolerance = 0.001;  // mm
+        const WordCellGeometry g = wordCellGeometry(perPage, slot);
+        for (const auto &[got, want] : {std::pair(g.cell.left(), cell.left()), std::pair(g.cell.top(), cell.top()),
+                                        std::pair(g.cell.width(), cell.width()), std::pair(g.cell.height(), cell.height()),
+                                        std::pair(g.pictureBox.width(), pictureBox.width()),
+                                        std::pair(g.pictureBox.height(), pictureBox.height())})
+            QVERIFY2(std::abs(got - want) < kTolerance, qPrintable(QStringLiteral("%1 != %2").arg(got).arg(want)));
+        QVERIFY(g.cell.contains(g.pictureBox) && g.cell.contains(g.linesArea));
+    }
+
+    void tracingIsOneLine_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<int>("strokes");
+        // A cut through the middle of the x-height meets each upright stroke
+        // once: outlines would meet it twice.
+        QTest::newRow("l") << QStringLiteral("l") << 1;
+        QTest::newRow("i") << QStringLiteral("i") << 1;
+        QTest::newRow("o") << QStringLiteral("o") << 2;
+        QTest::newRow("b") << QStringLiteral("b") << 2;
+        QTest::newRow("m") << QStringLiteral("m") << 3;
+    }
+
+    // Tracing letters are single dotted lines along the middle of each
+    // stroke, dark enough to see at a glance, with a start dot for each
+    // letter; measured on the rendered page.
+    void tracingIsOneLine()
+    {
+        QFETCH(QString, letter);
+        QFETCH(int, strokes);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("letter.pdf"));
+        QVERIFY(writeWorksheetPdf(pdf, oneWord(letter), WorksheetOptions{1, WritingStyle::Trace}));
+        constexpr int dpi = 150;
+        const QImage page = renderPages(pdf, dpi, dir.path()).value(0);
+        QVERIFY(!page.isNull());
+        const WordLines lines = wordLines(wordCellGeometry(1, 0), letter);
+        const WritingLines &first = lines.lines.first();
+        const qreal left = lines.left + 3.0;  // where the first copy begins
+        const qreal advance = worksheetTextWidth(letter, lines.letterSize);
+        // A band across the middle of the x-height, taller than the distance
+        // between two dots, over the first copy of the letter only.
+        const QRect band = toPixels(QRectF(left - 1, first.base - 0.65 * lines.xHeight, advance + 2,
+                                           0.3 * lines.xHeight), dpi);
+        QCOMPARE(columnRuns(page, band, isTraceGrey), strokes);
+        int darkest = 255;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x)
+                darkest = std::min(darkest, QColor(page.pixel(x, y)).red());
+        }
+        QVERIFY2(darkest <= 0x80, qPrintable(QString::number(darkest)));
+
+        // One start dot for every copy of the letter on the first line.
+        const QRect set = toPixels(QRectF(lines.left, first.top - 3, lines.right - lines.left,
+                                          first.base - first.top + 6), dpi);
+        QCOMPARE(countShapes(page, set, isStartGreen), lines.copies);
+    }
+
+    void wordFitsItsCell_data()
+    {
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<QString>("word");
+        // The longest word a theme allows, of the widest letters.
+        const QString longest = QStringLiteral("mmmmmmmmmmwwwwwwwwww");
+        for (int perPage : {1, 2, 4, 6}) {
+            QTest::addRow("20 letters at %d", perPage) << perPage << longest;
+            QTest::addRow("paddenstoel at %d", perPage) << perPage << QStringLiteral("paddenstoel");
+        }
+    }
+
+    // Every word stays inside its card, the traced words inside their
+    // writing lines; measured on the rendered page.
+    void wordFitsItsCell()
+    {
+        QFETCH(int, perPage);
+        QFETCH(QString, word);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("lang.pdf"));
+        QVERIFY(writeWorksheetPdf(pdf, oneWord(word), WorksheetOptions{perPage, WritingStyle::Trace}));
+        constexpr int dpi = 100;
+        const QImage page = renderPages(pdf, dpi, dir.path()).value(0);
+        QVERIFY(!page.isNull());
+        const WordCellGeometry cell = wordCellGeometry(perPage, 0);
+        const WordLines lines = wordLines(cell, word);
+        QVERIFY(lines.copies >= 1);
+
+        // Nothing drawn below the header outside the card (its frame's
+        // width and a pixel of smoothing aside).
+        const QRect card = toPixels(cell.cell, dpi).adjusted(-2, -2, 2, 2);
+        int outside = 0;
+        for (int y = toPixel(32, dpi); y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                if (!card.contains(x, y) && isInk(QColor(page.pixel(x, y))))
+                    ++outside;
+            }
+        }
+        QCOMPARE(outside, 0);
+
+        // The traced letters stay between the ends of their lines.
+        const QRect linesBand = toPixels(QRectF(cell.cell.left(), lines.lines.first().top, cell.cell.width(),
+                                                lines.lines.last().base - lines.lines.first().top), dpi);
+        const QRect between = toPixels(QRectF(lines.left, 0, lines.right - lines.left, kPageHeight), dpi);
+        const QRect rightOfLines(between.right() + 2, linesBand.top(), card.right() - between.right() - 2,
+                                 linesBand.height());
+        QVERIFY(countPixels(page, QRect(between.left(), linesBand.top(), between.width(), linesBand.height()),
+                            isTraceGrey) > 0);
+        QCOMPARE(countPixels(page, rightOfLines, isTraceGrey), 0);
+    }
+
+    void worksheetWordFits_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("ei") << QStringLiteral("ei") << true;
+        QTest::newRow("paddenstoel") << QStringLiteral("paddenstoel") << true;
+        QTest::newRow("20 wide letters") << QStringLiteral("mmmmmmmmmmwwwwwwwwww") << false;
+    }
+
+    // What the theme editor asks before it warns for a long word.
+    void worksheetWordFits()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, fits);
+        QCOMPARE(tobbelwerk::worksheetWordFits(word), fits);
+    }
+
+    // The longest theme name keeps to its side of "Naam:" and on the page;
+    // the name line is at least 6 cm.
+    void headerFitsLongName()
+    {
+        const QString name = QStringLiteral("Wwwwwwwwww Wwwwwwwwww Wwwwwwwwww Wwwwwww");
+        QCOMPARE(name.size(), 40);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("kop.pdf"));
+        QVERIFY(writeWorksheetPdf(pdf, oneWord(QStringLiteral("ei"), name), WorksheetOptions{4, WritingStyle::Copy}));
+        const QList<PlacedWord> words = pdfWords(pdf);
+        const auto naam = std::find_if(words.begin(), words.end(), [](const PlacedWord &w) { return w.text == u"Naam:"; });
+        QVERIFY(naam != words.end());
+        int titleWords = 0;
+        for (const PlacedWord &w : words) {
+            if (!w.text.startsWith(u'W'))
+                continue;
+            ++titleWords;
+            QVERIFY2(w.box.left() >= 15.0 - 0.5 && w.box.right() < naam->box.left() - 2.0, qPrintable(w.text));
+            // On two lines rather than in tiny letters (on one line they
+            // would be about half as large): the box is the em size.
+            constexpr qreal kSmallestTitle = 4.5;  // mm
+            QVERIFY2(w.box.height() >= kSmallestTitle && w.box.top() >= 5.0,
+                     qPrintable(QStringLiteral("%1 %2 mm high at %3 mm").arg(w.text).arg(w.box.height()).arg(w.box.top())));
+        }
+        QCOMPARE(titleWords, 4);
+        QVERIFY(naam->box.right() < 195.0);
+
+        // The name line: the longest dark run on the row of Naam's base line.
+        constexpr int dpi = 100;
+        const QImage page = renderPages(pdf, dpi, dir.path()).value(0);
+        int longest = 0;
+        for (int y = toPixel(naam->box.top(), dpi); y <= toPixel(naam->box.bottom() + 1, dpi); ++y) {
+            int run = 0;
+            for (int x = toPixel(naam->box.right(), dpi); x < toPixel(200, dpi); ++x) {
+                run = QColor(page.pixel(x, y)).red() < 128 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        QVERIFY2(longest * 25.4 / dpi >= 60.0, qPrintable(QString::number(longest * 25.4 / dpi)));
+        QVERIFY(toPixel(naam->box.right(), dpi) + longest <= toPixel(195.5, dpi));
+    }
+
+    void partialWriteFails_data()
+    {
+        QTest::addColumn<bool>("earlierFile");
+        QTest::newRow("new file") << false;
+        QTest::newRow("over an earlier file") << true;
+    }
+
+    // A write that fails part-way (the file size limited, as a full disk or
+    // quota does) is a failure: exit 1 and the Dutch message, no new file,
+    // an earlier file unchanged.
+    void partialWriteFails()
+    {
+        QFETCH(bool, earlierFile);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("blad.pdf"));
+        if (earlierFile) {
+            QFile earlier(out);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("vorige week");
+        }
+        const Run run = runProgram({QStringLiteral("--werkblad"), QStringLiteral("familie"), QStringLiteral("-o"), out},
+                                   QString(), 4096);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errors,
+                 QStringLiteral("tobbelwerk: Kan %1 niet schrijven: geen toestemming, of de schijf is vol.\n").arg(out));
+        const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        if (!earlierFile) {
+            QCOMPARE(left, QStringList());
+            return;
+        }
+        QCOMPARE(left, QStringList{QStringLiteral("blad.pdf")});
+        QFile earlier(out);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("vorige week"));
+    }
+
+    // A theme file named on the command line that cannot be used gives the
+    // reader's own reason, not "Onbekend thema".
+    void refusedThemeFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("kapot.spelthema"));
+        {
+            QFile broken(file);
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write("dit is geen thema");
+        }
+        const QString reason = ThemeStore::load(file).reason();
+        QVERIFY(!reason.isEmpty());
+        const QString out = dir.filePath(QStringLiteral("blad.pdf"));
+        const Run run = runProgram({QStringLiteral("--werkblad"), file, QStringLiteral("-o"), out});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.errors.startsWith(
+                     QStringLiteral("tobbelwerk: Het thema \"%1\" kan niet worden gebruikt. %2\n").arg(file, reason)),
+                 qPrintable(run.errors));
+        QVERIFY(!QFile::exists(out));
+    }
+
+    // --help tells what THEMA may be, and offers the writing styles by the
+    // names the command takes.
+    void helpTellsTheTruth()
+    {
+        const QString help = commandLineHelp();
+        QVERIFY(help.contains(QStringLiteral("THEMA is familie, vakantie, lente, pasen, tuin,\n")));
+        QVERIFY(help.contains(QStringLiteral("de naam van een eigen thema, of een .spelthema-bestand.")));
+        QVERIFY(help.contains(QStringLiteral("--overtrekken")) && help.contains(QStringLiteral("--naschrijven")));
+    }
+
+    // The dialog lists the frame's own themes and follows them while the
+    // program runs; a chosen own theme is read once, however often the
+    // teacher clicks; it starts on the theme played last.
+    void dialogFollowsThemes()
+    {
+        QTemporaryDir dir;
+        const QString themes = dir.filePath(QStringLiteral("eigen"));
+        QVERIFY(QDir().mkpath(themes));
+        QVERIFY(!saveTheme(herfst(), themes + QStringLiteral("/herfst.spelthema")));
+        auto owned = std::make_unique<CountingStore>(themes, QStringList{});
+        CountingStore &store = *owned;
+        MainFrame frame;
+        frame.setThemeStore(std::move(owned));
+        frame.openWorksheetDialog();
+        WorksheetDialog *dialog = frame.worksheetDialog();
+        QVERIFY(dialog);
+        QComboBox *box = dialog->themeBox();
+        QCOMPARE(box->count(), 6);
+        QCOMPARE(box->itemText(5), QStringLiteral("Herfst"));
+        QCOMPARE(store.reads, 0);
+
+        box->setCurrentIndex(5);
+        QCOMPARE(store.reads, 1);
+        QCOMPARE(dialog->wordList()->count(), 3);
+        dialog->wordList()->item(1)->setCheckState(Qt::Unchecked);
+        dialog->wordList()->item(1)->setCheckState(Qt::Checked);
+        dialog->perPageBox()->setCurrentIndex(0);
+        dialog->copyButton()->setChecked(true);
+        QCOMPARE(dialog->content().words.size(), 3);
+        QCOMPARE(store.reads, 1);
+
+        // A theme saved while the dialog is open: listed, the choice kept
+        // (and read again, as it may be the theme just saved).
+        QVERIFY(!saveTheme(herfst(QStringLiteral("Winter")), themes + QStringLiteral("/winter.spelthema")));
+        emit frame.themesChanged();
+        QCOMPARE(box->count(), 7);
+        QCOMPARE(box->currentText(), QStringLiteral("Herfst"));
+        QCOMPARE(store.reads, 2);
+
+        // The theme played last is where the dialog starts.
+        frame.exerciseScreen(ThemeId::Pasen);
+        frame.openWorksheetDialog();
+        QCOMPARE(box->currentText(), QStringLiteral("Pasen"));
+        frame.openOwnTheme(herfst(QStringLiteral("Winter")));
+        frame.setFrameEnabled(true);
+        frame.openWorksheetDialog();
+        QCOMPARE(box->currentText(), QStringLiteral("Winter"));
+        dialog->close();
+    }
+
+    // The dialog's save: a failure shows its message (as plain text), a
+    // success says where the file went.
+    void dialogSaveMessages()
+    {
+        QTemporaryDir dir;
+        const ThemeStore store(dir.filePath(QStringLiteral("eigen")), {});
+        WorksheetDialog dialog(store);
+        dialog.show();
+        const QString missing = dir.filePath(QStringLiteral("weg/blad.pdf"));
+        for (const QString &path : {missing, dir.filePath(QStringLiteral("blad.pdf"))}) {
+            dialog.saveButton()->click();
+            QFileDialog *files = nullptr;
+            QTRY_VERIFY((files = dialog.findChild<QFileDialog *>()) && files->isVisible());
+            // As the file dialog reports the teacher's choice.
+            QVERIFY(QMetaObject::invokeMethod(files, "fileSelected", Q_ARG(QString, path)));
+            files->close();
+        }
+        auto *box = dialog.findChild<QMessageBox *>(QStringLiteral("worksheetWarning"));
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Kan %1 niet schrijven: de map %2 bestaat niet.")
+                                  .arg(missing, dir.filePath(QStringLiteral("weg"))));
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("blad.pdf"))));
+        QCOMPARE(dialog.statusLabel()->text(),
+                 QStringLiteral("Het werkblad is bewaard: %1").arg(dir.filePath(QStringLiteral("blad.pdf"))));
+        QCOMPARE(dialog.statusLabel()->textFormat(), Qt::PlainText);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "worksheet/worksheetcommand.h"
+
 namespace tobbelwerk {
 
 CommandLineOptions parseCommandLine(const QStringList &arguments)
@@ -32,35 +34,29 @@ CommandLineOptions parseCommandLine(const QStringList &arguments)
 QString commandLineHelp()
 {
     return QStringLiteral(
-        "Gebruik: tobbelwerk [opties] [THEMA.spelthema]\n"
-        "       tobbelwerk --groep-import leerlingen.csv [--groep-map MAP]\n"
-        "       tobbelwerk --groep-export BESTAND.csv [--groep-map MAP]\n"
-        "       tobbelwerk --werkblad THEMA -o BESTAND.pdf [--per-blad 1|2|4|6]\n"
-        "                  [--overtrekken|--naschrijven] [--woorden woord1,woord2,...]\n"
-        "\n"
-        "Opties:\n"
-        "  --stil      Start zonder geluid (alleen deze keer; het menu\n"
-        "              OPENEN > Geluid zet het weer aan).\n"
-        "  -h, --help  Toon deze hulp en stop.\n"
-        "\n"
-        "Een THEMA.spelthema-bestand (een thema van een collega) wordt\n"
-        "toegevoegd aan de eigen thema's en meteen geopend.\n"
-        "\n"
-        "--groep-map MAP   Gebruik deze keer MAP als map van de groep.\n"
-        "--groep-import leerlingen.csv\n"
-        "                  Voeg de kinderen uit een CSV-bestand toe aan de groep\n"
-        "                  (naam;plaatje;nummer, plaatje en nummer mogen leeg zijn).\n"
-        "--groep-export BESTAND.csv\n"
-        "                  Bewaar alle resultaten van de groep als CSV voor een\n"
-        "                  rekenblad (één regel per keer nakijken).\n"
-        "\n"
-        "--werkblad THEMA  Bewaar een werkblad als PDF zonder venster te openen.\n"
-        "                  THEMA is familie, vakantie, lente, pasen of tuin.\n"
-        "  -o BESTAND.pdf  Waar het werkblad komt.\n"
-        "  --per-blad N    1, 2, 4 of 6 woorden per blad (standaard 4).\n"
-        "  --overtrekken   Het woord in stippelletters om over te trekken (standaard).\n"
-        "  --naschrijven   Lege schrijflijnen.\n"
-        "  --woorden ...   Alleen deze woorden, met komma's ertussen.\n");
+               "Gebruik: tobbelwerk [opties] [THEMA.spelthema]\n"
+               "       tobbelwerk --groep-import leerlingen.csv [--groep-map MAP]\n"
+               "       tobbelwerk --groep-export BESTAND.csv [--groep-map MAP]\n"
+               "       tobbelwerk --werkblad THEMA -o BESTAND.pdf [--per-blad 1|2|4|6]\n"
+               "                  [--overtrekken|--naschrijven] [--woorden woord1,woord2,...]\n"
+               "\n"
+               "Opties:\n"
+               "  --stil      Start zonder geluid (alleen deze keer; het menu\n"
+               "              OPENEN > Geluid zet het weer aan).\n"
+               "  -h, --help  Toon deze hulp en stop.\n"
+               "\n"
+               "Een THEMA.spelthema-bestand (een thema van een collega) wordt\n"
+               "toegevoegd aan de eigen thema's en meteen geopend.\n"
+               "\n"
+               "--groep-map MAP   Gebruik deze keer MAP als map van de groep.\n"
+               "--groep-import leerlingen.csv\n"
+               "                  Voeg de kinderen uit een CSV-bestand toe aan de groep\n"
+               "                  (naam;plaatje;nummer, plaatje en nummer mogen leeg zijn).\n"
+               "--groep-export BESTAND.csv\n"
+               "                  Bewaar alle resultaten van de groep als CSV voor een\n"
+               "                  rekenblad (één regel per keer nakijken).\n"
+               "\n")
+           + worksheetCommandHelp();
 }
 
 }  // namespace tobbelwerk

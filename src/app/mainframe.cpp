@@ -17,6 +17,7 @@
 #include "sound/pulsespeaker.h"
 #include "themes/pictures.h"
 #include "worksheetdialog.h"
+#include "worksheet/worksheetcontent.h"
 
 #include <QAction>
 #include <QtEndian>
@@ -211,6 +212,9 @@ void MainFrame::setThemeStore(std::unique_ptr<ThemeStore> store)
 {
     delete m_editor;
     m_editor = nullptr;
+    // The worksheet dialog reads through the store it was given.
+    delete m_worksheetDialog;
+    m_worksheetDialog = nullptr;
     m_store = std::move(store);
 }
 
@@ -219,7 +223,14 @@ ThemeEditor &MainFrame::themeEditor()
     if (!m_editor) {
         m_editor = new ThemeEditor(themeStore(), *m_speaker, nullptr, this);
         connect(m_editor, &ThemeEditor::tryOut, this, &MainFrame::openOwnTheme);
-        connect(m_editor, &ThemeEditor::themesChanged, this, &MainFrame::refreshChooserThemes);
+        connect(m_editor, &ThemeEditor::themesChanged, this, [this] {
+            // A theme saved in the editor is the one last worked on; after
+            // a removal the editor holds no name.
+            if (!m_editor->nameEdit()->text().isEmpty())
+                m_lastTheme = m_editor->nameEdit()->text();
+            emit themesChanged();
+            refreshChooserThemes();
+        });
     }
     return *m_editor;
 }
@@ -297,9 +308,11 @@ bool MainFrame::openThemeFile(const QString &path)
         // The theme is good but could not be kept: the child can still play it.
         tellTeacher(QStringLiteral("Het thema uit \u201c%1\u201d is niet bewaard. %2").arg(name, result.reason));
         break;
-    case ImportStatus::Declined:
     case ImportStatus::Imported:
     case ImportStatus::Replaced:
+        emit themesChanged();
+        break;
+    case ImportStatus::Declined:
     case ImportStatus::AlreadyThere:
         break;
     }
@@ -316,20 +329,9 @@ void MainFrame::openOwnTheme(const OwnTheme &theme)
         // screen of its own.
         m_ownScreen.reset();
         m_ownData = std::make_unique<OwnThemeScreenData>(theme);
-        m_ownScreen = std::make_unique<ExerciseScreen>(m_ownData->theme(), m_ownData->layout(), *this, *m_speaker);
-        m_ownScreen->winId();
-        winId();
-        if (QWindow *window = m_ownScreen->windowHandle())
-            window->setTransientParent(windowHandle());
-        // A word the teacher recorded is said in her voice, else in the
-        // program's voice made when the theme was saved; a word with neither
-        // keeps the built-in clip of that word, if there is one.
-        for (int i = 0; i < std::min<int>(static_cast<int>(theme.words.size()), kWordCount); ++i) {
-            const OwnWord &word = theme.words[i];
-            if (const std::optional<OwnSound> &said = word.sound ? word.sound : word.voice)
-                m_ownScreen->setWordClip(i, clipOf(*said, QStringLiteral("word/") + word.word));
-        }
+        m_ownScreen = makeExerciseWindow(m_ownData->theme(), m_ownData->layout());
     }
+    m_lastTheme = theme.name;
     setFrameEnabled(false);
     m_ownScreen->Show();
     if (m_welcome)
@@ -380,8 +382,12 @@ void MainFrame::openWorksheetDialog()
 {
     if (!isEnabled())
         return;
-    if (!m_worksheetDialog)
-        m_worksheetDialog = new WorksheetDialog(this);
+    if (!m_worksheetDialog) {
+        m_worksheetDialog = new WorksheetDialog(themeStore(), this);
+        connect(this, &MainFrame::themesChanged, m_worksheetDialog, &WorksheetDialog::refreshThemes);
+    }
+    if (!m_lastTheme.isEmpty())
+        m_worksheetDialog->chooseTheme(m_lastTheme);
     m_worksheetDialog->show();
     m_worksheetDialog->raise();
     m_worksheetDialog->activateWindow();
@@ -439,16 +445,9 @@ Screen &MainFrame::exerciseScreen(ThemeId id)
 {
     auto &slot = m_exercises.at(static_cast<std::size_t>(id));
     if (!slot) {
-        // A window of its own, not a child of the frame: disabling the frame
-        // must not disable it. It is marked as belonging to the frame so the
-        // window manager keeps it above the frame and gives it no task-bar
-        // entry. It has no window icon of its own.
-        slot = std::make_unique<ExerciseScreen>(theme(id), exerciseLayout(id), *this, *m_speaker);
-        slot->winId();
-        winId();
-        if (QWindow *window = slot->windowHandle())
-            window->setTransientParent(windowHandle());
+        slot = makeExerciseWindow(theme(id), exerciseLayout(id));
     }
+    m_lastTheme = builtInWorksheetName(id);
     return *slot;
 }
 
@@ -466,6 +465,20 @@ Screen *MainFrame::existingScreen(const QString &objectName) const
     if (m_ownScreen && m_ownScreen->objectName() == objectName)
         return m_ownScreen.get();
     return nullptr;
+}
+
+// A window of its own, not a child of the frame: disabling the frame must
+// not disable it. It is marked as belonging to the frame so the window
+// manager keeps it above the frame and gives it no task-bar entry. It has no
+// window icon of its own.
+std::unique_ptr<ExerciseScreen> MainFrame::makeExerciseWindow(const Theme &theme, const ExerciseLayout &layout)
+{
+    auto screen = std::make_unique<ExerciseScreen>(theme, layout, *this, *m_speaker);
+    screen->winId();
+    winId();
+    if (QWindow *window = screen->windowHandle())
+        window->setTransientParent(windowHandle());
+    return screen;
 }
 
 ExerciseScreen *MainFrame::openExerciseScreen() const

@@ -25,6 +25,8 @@ class WelcomeScreen;
 class ThemeChooser;
 class CreditsScreen;
 class ExerciseScreen;
+struct ExerciseLayout;
+struct Theme;
 class OwnThemeScreenData;
 class ThemeEditor;
 class ThemeStore;
@@ -111,9 +113,18 @@ public:
     // The screens made so far (nullptr for one not made yet).
     Screen *existingScreen(const QString &objectName) const;
 
+    // The theme a worksheet starts on: the one played or saved last, by its
+    // command-line name or an own theme's name (empty before either).
+    const QString &lastTheme() const { return m_lastTheme; }
+
     // What ending the program does; quitting the event loop unless replaced.
     void setEndHandler(std::function<void()> handler) { m_endHandler = std::move(handler); }
     bool hasEnded() const { return m_ended; }
+
+signals:
+    // Own themes were saved, added or removed while the program runs (by the
+    // editor or an import); lists of themes read them again.
+    void themesChanged();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -127,6 +138,7 @@ private:
     void fillOwnThemes();
     void chooseStoredTheme(const QString &path);
     ExerciseScreen *openExerciseScreen() const;
+    std::unique_ptr<ExerciseScreen> makeExerciseWindow(const Theme &theme, const ExerciseLayout &layout);
     bool teachersWorkIsSafe();
 
     QWidget *m_client = nullptr;
@@ -153,6 +165,8 @@ private:
     // is opened.
     std::unique_ptr<OwnThemeScreenData> m_ownData;
     std::unique_ptr<ExerciseScreen> m_ownScreen;
+
+    QString m_lastTheme;
 
     std::function<void()> m_endHandler;
     bool m_ended = false;

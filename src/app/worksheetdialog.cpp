@@ -1,17 +1,15 @@
 #include "worksheetdialog.h"
 
 #include "themefile/themestore.h"
-
-#include <QFileInfo>
-
-#include "worksheet/worksheetcommand.h"
+#include "worksheet/worksheetpainter.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -28,35 +26,25 @@ namespace tobbelwerk {
 
 namespace {
 
-// The built-in themes as the list shows them, with their command-line names.
-struct ThemeChoice {
-    const char *label;
-    const char *name;
-};
-constexpr ThemeChoice kThemeChoices[] = {
-    {"familie", "familie"}, {"vakantie", "vakantie"}, {"lente en water", "lente"}, {"Pasen", "pasen"}, {"tuin", "tuin"},
-};
+bool sameTheme(const WorksheetTheme &a, const WorksheetTheme &b)
+{
+    return a.builtIn == b.builtIn && a.path == b.path;
+}
 
 }  // namespace
 
-WorksheetDialog::WorksheetDialog(QWidget *parent) : QDialog(parent)
+WorksheetDialog::WorksheetDialog(const ThemeStore &store, QWidget *parent) : QDialog(parent), m_store(store)
 {
     setObjectName(QStringLiteral("worksheetDialog"));
     setWindowTitle(QStringLiteral("Werkblad maken"));
 
-    m_theme = new QComboBox;
-    m_theme->setObjectName(QStringLiteral("theme"));
-    for (const ThemeChoice &choice : kThemeChoices)
-        m_theme->addItem(QString::fromUtf8(choice.label), QString::fromLatin1(choice.name));
-    // The teacher's own themes and the school's, by their files.
-    for (const StoredTheme &stored : ThemeStore::standard().list()) {
-        if (stored.usable())
-            m_theme->addItem(stored.name, stored.path);
-    }
+    createChoices();
+    createButtons();
 
-    m_words = new QListWidget;
-    m_words->setObjectName(QStringLiteral("words"));
-    m_words->setAccessibleName(QStringLiteral("Woorden"));
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("&Thema:"), m_theme);
+    auto *wordsLabel = new QLabel(QStringLiteral("&Woorden:"));
+    wordsLabel->setBuddy(m_words);
     auto *all = new QPushButton(QStringLiteral("A&lle woorden"));
     auto *none = new QPushButton(QStringLiteral("&Geen woord"));
     auto *wordButtons = new QHBoxLayout;
@@ -64,40 +52,17 @@ WorksheetDialog::WorksheetDialog(QWidget *parent) : QDialog(parent)
     wordButtons->addWidget(none);
     wordButtons->addStretch();
     auto *wordColumn = new QVBoxLayout;
+    wordColumn->addWidget(m_problem);
     wordColumn->addWidget(m_words);
     wordColumn->addLayout(wordButtons);
-
-    m_perPage = new QComboBox;
-    m_perPage->setObjectName(QStringLiteral("perPage"));
-    for (int n : kWordsPerPageChoices)
-        m_perPage->addItem(QString::number(n), n);
-    m_perPage->setCurrentIndex(m_perPage->findData(WorksheetOptions{}.wordsPerPage));
-
-    m_trace = new QRadioButton(QStringLiteral("&Overtrekken"));
-    m_trace->setObjectName(QStringLiteral("trace"));
-    m_copy = new QRadioButton(QStringLiteral("&Naschrijven"));
-    m_copy->setObjectName(QStringLiteral("copy"));
-    m_trace->setChecked(true);
-    auto *styleGroup = new QButtonGroup(this);
-    styleGroup->addButton(m_trace);
-    styleGroup->addButton(m_copy);
+    form->addRow(wordsLabel, wordColumn);
+    form->addRow(QStringLiteral("Woorden per &blad:"), m_perPage);
     auto *styles = new QHBoxLayout;
     styles->addWidget(m_trace);
     styles->addWidget(m_copy);
     styles->addStretch();
-
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("&Thema:"), m_theme);
-    auto *wordsLabel = new QLabel(QStringLiteral("&Woorden:"));
-    wordsLabel->setBuddy(m_words);
-    form->addRow(wordsLabel, wordColumn);
-    form->addRow(QStringLiteral("Woorden per &blad:"), m_perPage);
     form->addRow(QStringLiteral("Schrijven:"), styles);
 
-    m_print = new QPushButton(QStringLiteral("&Afdrukken"));
-    m_print->setObjectName(QStringLiteral("print"));
-    m_save = new QPushButton(QStringLiteral("Bewaar als &PDF…"));
-    m_save->setObjectName(QStringLiteral("savePdf"));
     auto *close = new QPushButton(QStringLiteral("&Sluiten"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -108,6 +73,7 @@ WorksheetDialog::WorksheetDialog(QWidget *parent) : QDialog(parent)
     auto *choices = new QVBoxLayout;
     choices->addLayout(form);
     choices->addLayout(buttons);
+    choices->addWidget(m_status);
 
     m_preview = new QPrintPreviewWidget(this);
     m_preview->setObjectName(QStringLiteral("preview"));
@@ -118,10 +84,7 @@ WorksheetDialog::WorksheetDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(choices, 0);
     layout->addWidget(m_preview, 1);
 
-    connect(m_theme, &QComboBox::currentIndexChanged, this, [this] {
-        fillWords();
-        choicesChanged();
-    });
+    connect(m_theme, &QComboBox::currentIndexChanged, this, &WorksheetDialog::themeChosen);
     connect(m_words, &QListWidget::itemChanged, this, &WorksheetDialog::choicesChanged);
     connect(all, &QPushButton::clicked, this, [this] { setAllWords(true); });
     connect(none, &QPushButton::clicked, this, [this] { setAllWords(false); });
@@ -132,9 +95,8 @@ WorksheetDialog::WorksheetDialog(QWidget *parent) : QDialog(parent)
     connect(m_save, &QPushButton::clicked, this, &WorksheetDialog::saveAsPdf);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-
-    fillWords();
-    choicesChanged();
+    fillThemes();
+    themeChosen();
 }
 
 WorksheetDialog::~WorksheetDialog()
@@ -143,14 +105,109 @@ WorksheetDialog::~WorksheetDialog()
     qDeleteAll(findChildren<QPrintDialog *>(Qt::FindDirectChildrenOnly));
 }
 
+void WorksheetDialog::createChoices()
+{
+    m_theme = new QComboBox;
+    m_theme->setObjectName(QStringLiteral("theme"));
+
+    m_words = new QListWidget;
+    m_words->setObjectName(QStringLiteral("words"));
+    m_words->setAccessibleName(QStringLiteral("Woorden"));
+    // Why an own theme has no words to choose from.
+    m_problem = new QLabel;
+    m_problem->setObjectName(QStringLiteral("problem"));
+    m_problem->setTextFormat(Qt::PlainText);
+    m_problem->setWordWrap(true);
+    m_problem->hide();
+
+    m_perPage = new QComboBox;
+    m_perPage->setObjectName(QStringLiteral("perPage"));
+    for (int n : kWordsPerPageChoices)
+        m_perPage->addItem(QString::number(n), n);
+    m_perPage->setCurrentIndex(m_perPage->findData(WorksheetOptions{}.wordsPerPage));
+
+    // The writing styles in the order of their table: tracing, copying.
+    auto *styleGroup = new QButtonGroup(this);
+    for (const WritingStyleChoice &choice : kWritingStyles) {
+        auto *button = new QRadioButton(QString::fromUtf8(choice.label));
+        button->setObjectName(QLatin1String(choice.style == WritingStyle::Trace ? "trace" : "copy"));
+        button->setChecked(choice.style == WorksheetOptions{}.style);
+        styleGroup->addButton(button);
+        (choice.style == WritingStyle::Trace ? m_trace : m_copy) = button;
+    }
+}
+
+void WorksheetDialog::createButtons()
+{
+    m_print = new QPushButton(QStringLiteral("&Afdrukken"));
+    m_print->setObjectName(QStringLiteral("print"));
+    m_save = new QPushButton(QStringLiteral("Bewaar als &PDF…"));
+    m_save->setObjectName(QStringLiteral("savePdf"));
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setWordWrap(true);
+}
+
+void WorksheetDialog::fillThemes()
+{
+    const QSignalBlocker quiet(m_theme);
+    m_theme->clear();
+    m_themes = worksheetThemes(m_store);
+    for (const WorksheetTheme &theme : std::as_const(m_themes))
+        m_theme->addItem(theme.label);
+}
+
+void WorksheetDialog::refreshThemes()
+{
+    const std::optional<WorksheetTheme> chosen =
+        m_theme->currentIndex() >= 0 ? std::optional(m_themes.value(m_theme->currentIndex())) : std::nullopt;
+    fillThemes();
+    int index = 0;
+    for (qsizetype i = 0; chosen && i < m_themes.size(); ++i) {
+        if (sameTheme(m_themes[i], *chosen))
+            index = int(i);
+    }
+    {
+        const QSignalBlocker quiet(m_theme);
+        m_theme->setCurrentIndex(index);
+    }
+    // The chosen theme may be the one just saved: read it again.
+    themeChosen();
+}
+
+bool WorksheetDialog::chooseTheme(const QString &name)
+{
+    for (qsizetype i = 0; i < m_themes.size(); ++i) {
+        const WorksheetTheme &theme = m_themes[i];
+        const bool match = theme.builtIn ? name == builtInWorksheetName(*theme.builtIn)
+                                         : theme.label.compare(name, Qt::CaseInsensitive) == 0;
+        if (match) {
+            m_theme->setCurrentIndex(int(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+void WorksheetDialog::themeChosen()
+{
+    const int index = m_theme->currentIndex();
+    m_content = index >= 0 && index < m_themes.size() ? readWorksheetContent(m_themes[index], m_store)
+                                                       : Checked<WorksheetContent>(WorksheetContent{});
+    m_problem->setText(m_content.reason());
+    m_problem->setVisible(!m_content);
+    fillWords();
+    choicesChanged();
+}
+
 void WorksheetDialog::fillWords()
 {
     const QSignalBlocker quiet(m_words);
     m_words->clear();
-    const std::optional<WorksheetContent> theme = findWorksheetTheme(m_theme->currentData().toString());
-    if (!theme)
+    if (!m_content)
         return;
-    for (const WorksheetWord &word : theme->words) {
+    for (const WorksheetWord &word : m_content.value().words) {
         auto *item = new QListWidgetItem(word.text, m_words);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
@@ -170,15 +227,14 @@ void WorksheetDialog::setAllWords(bool checked)
 
 WorksheetContent WorksheetDialog::content() const
 {
-    const std::optional<WorksheetContent> theme = findWorksheetTheme(m_theme->currentData().toString());
-    if (!theme)
+    if (!m_content)
         return {};
     QStringList chosen;
     for (int i = 0; i < m_words->count(); ++i) {
         if (m_words->item(i)->checkState() == Qt::Checked)
             chosen << m_words->item(i)->text();
     }
-    return selectWords(*theme, chosen);
+    return selectWords(m_content.value(), chosen);
 }
 
 WorksheetOptions WorksheetDialog::options() const
@@ -194,6 +250,7 @@ void WorksheetDialog::choicesChanged()
     const bool anyWord = !content().words.isEmpty();
     m_print->setEnabled(anyWord);
     m_save->setEnabled(anyWord);
+    m_status->clear();
     m_preview->updatePreview();
 }
 
@@ -226,8 +283,10 @@ void WorksheetDialog::saveAsPdf()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     // A built-in theme is named by its short name, an own theme by its file.
-    const QString theme = QFileInfo(m_theme->currentData().toString()).completeBaseName();
-    const QString suggested = QStringLiteral("%1/werkblad-%2.pdf").arg(folder, theme);
+    const WorksheetTheme chosen = m_themes.value(m_theme->currentIndex());
+    const QString name = chosen.builtIn ? builtInWorksheetName(*chosen.builtIn)
+                                        : QFileInfo(chosen.path).completeBaseName();
+    const QString suggested = QStringLiteral("%1/werkblad-%2.pdf").arg(folder, name);
     auto *dialog = new QFileDialog(this, QStringLiteral("Bewaar het werkblad"), suggested,
                                    QStringLiteral("PDF-bestanden (*.pdf)"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -240,13 +299,19 @@ void WorksheetDialog::saveAsPdf()
 void WorksheetDialog::writePdf(const QString &path)
 {
     QString error;
-    if (!writeWorksheetPdf(path, content(), options(), &error))
+    if (!writeWorksheetPdf(path, content(), options(), &error)) {
+        m_status->clear();
         warn(error);
+        return;
+    }
+    m_status->setText(QStringLiteral("Het werkblad is bewaard: %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void WorksheetDialog::warn(const QString &message)
 {
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("worksheetWarning"));
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -3,14 +3,21 @@
 // many words per page and tracing or copying, with a live print preview;
 // it prints through the system's print dialog or saves a PDF file. It paints
 // with the same function as the command line, so both make the same pages.
+//
+// The themes are the built-in ones and the own themes of the store it is
+// given; a chosen own theme is read once, and each click only filters its
+// words.
 
-#include "worksheet/worksheet.h"
+#include "themefile/checked.h"
+#include "worksheet/worksheetcontent.h"
+#include "worksheet/worksheetoptions.h"
 
 #include <QDialog>
 
 #include <memory>
 
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPrintPreviewWidget;
 class QPrinter;
@@ -19,12 +26,22 @@ class QRadioButton;
 
 namespace tobbelwerk {
 
+class ThemeStore;
+
 class WorksheetDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit WorksheetDialog(QWidget *parent = nullptr);
+    // The store must outlive the dialog.
+    explicit WorksheetDialog(const ThemeStore &store, QWidget *parent = nullptr);
     ~WorksheetDialog() override;
+
+    // Lists the themes afresh (an own theme was saved, added or removed),
+    // keeping the chosen one where it still exists.
+    void refreshThemes();
+    // Chooses a theme by a built-in theme's short name or an own theme's
+    // name (capitals do not matter); false when there is none.
+    bool chooseTheme(const QString &name);
 
     // The worksheet as the dialog's choices make it now.
     WorksheetContent content() const;
@@ -37,8 +54,14 @@ public:
     QRadioButton *copyButton() const { return m_copy; }
     QPushButton *printButton() const { return m_print; }
     QPushButton *saveButton() const { return m_save; }
+    // What the last save did: where the file went, in a short sentence.
+    QLabel *statusLabel() const { return m_status; }
 
 private:
+    void createChoices();
+    void createButtons();
+    void fillThemes();
+    void themeChosen();
     void fillWords();
     void setAllWords(bool checked);
     void choicesChanged();
@@ -49,6 +72,10 @@ private:
     void writePdf(const QString &path);
     void warn(const QString &message);
 
+    const ThemeStore &m_store;
+    QList<WorksheetTheme> m_themes;  // as m_theme lists them
+    Checked<WorksheetContent> m_content = WorksheetContent{};  // of the chosen theme
+
     QComboBox *m_theme = nullptr;
     QListWidget *m_words = nullptr;
     QComboBox *m_perPage = nullptr;
@@ -57,6 +84,8 @@ private:
     QPrintPreviewWidget *m_preview = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_save = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_problem = nullptr;
     // Kept between prints, so the printer and its settings stay chosen.
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -14,6 +14,8 @@ class QImage;
 
 namespace tobbelwerk {
 
+struct Clip;
+
 // The window's client area on every exercise screen: 794 x 531 pixels.
 constexpr int kExerciseClientWidth = 11910;
 constexpr int kExerciseClientHeight = 7965;
@@ -49,13 +51,15 @@ constexpr std::array<const char *, kRewardCount> kRewardNames = {
 // One word picture slot: the rectangle of imgkijk(i) (its size is the
 // picture's pixel size x 15) and the top-left corner of the star imgpin(i)
 // (always 255 x 225). A teacher's theme gives its own picture instead of a
-// catalogue one; it is drawn scaled to the rectangle.
+// catalogue one; it is drawn scaled to the rectangle, and may give the
+// word's own voice, which is said instead of the built-in clip of the word.
 struct PictureSlot {
     TwipsRect picture;
     PictureId pictureId;
     int starLeft;
     int starTop;
     const QImage *image = nullptr;
+    const Clip *clip = nullptr;
 };
 
 constexpr int kStarWidth = 255;

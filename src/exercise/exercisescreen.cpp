@@ -220,15 +220,13 @@ bool ExerciseScreen::eventFilter(QObject *watched, QEvent *event)
     return Screen::eventFilter(watched, event);
 }
 
-void ExerciseScreen::setWordClip(int index, const Clip &clip)
-{
-    m_wordClips.at(static_cast<std::size_t>(index)) = clip;
-}
-
 void ExerciseScreen::sayWord()
 {
-    const Clip &own = m_wordClips.at(static_cast<std::size_t>(m_chosenIndex));
-    m_speaker.say(own.isEmpty() ? builtInClip(wordClipKey(m_targetWord)) : own);
+    // The word's own voice, where its record gives one, else the built-in
+    // clip of the word (none for a word the program does not know).
+    const ThemeEntry *entry = findEntry(m_theme, m_chosenIndex);
+    const Clip *own = entry ? m_layout.pictureSlots.at(static_cast<std::size_t>(entry->pictureIndex)).clip : nullptr;
+    m_speaker.say(own && !own->isEmpty() ? *own : builtInClip(wordClipKey(m_targetWord)));
 }
 
 QWidget *ExerciseScreen::tabStopWidget(TabStop stop) const

@@ -75,10 +75,6 @@ public:
     // replace it to make draws repeatable.
     static void setRewardClock(std::function<quint64()> clock);
 
-    // The voice of word `index` when it is not the built-in one (a teacher's
-    // own recording); an empty clip brings the built-in voice back.
-    void setWordClip(int index, const Clip &clip);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void Form_Load() override;
@@ -93,7 +89,6 @@ private:
     void BuildKeyboard();
     void ShowReward();
     void sayWord();
-    std::array<Clip, kWordCount> m_wordClips;
 
     const Theme &m_theme;
     const ExerciseLayout &m_layout;

@@ -1,5 +1,7 @@
 #include "ownthemelayout.h"
 
+#include "ownsound.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -74,6 +76,10 @@ OwnThemeScreenData::OwnThemeScreenData(OwnTheme theme)
             const QPoint star = starCorner(slot.picture, word.star);
             slot.starLeft = star.x();
             slot.starTop = star.y();
+            if (const std::optional<OwnSound> &said = word.sound ? word.sound : word.voice) {
+                m_clips[k] = clipOf(*said, QStringLiteral("word/") + word.word);
+                slot.clip = &m_clips[k];
+            }
         } else {
             // No word: an empty slot that is never shown.
             slot.picture = fitInPanel(QSize(), m_layout.shape2);

@@ -2,9 +2,12 @@
 // A teacher's own theme as the records an exercise screen is built from: the
 // familie screen's controls and places, the theme's background colour, one
 // word button per word, and each word's picture scaled to fit the picture
-// panel (keeping its proportions, centred) with its star on it.
+// panel (keeping its proportions, centred) with its star on it, and the
+// voice it is said in: the teacher's recording, else the program's voice
+// kept in the theme, else (neither) the built-in clip of the word.
 
 #include "exerciselayout.h"
+#include "sound/clip.h"
 #include "themefile/owntheme.h"
 
 #include <array>
@@ -33,6 +36,7 @@ private:
     std::string m_caption;                         // UTF-8, "thema : <name>"
     std::array<std::string, kWordCount> m_words;   // what the entries point at
     std::array<QImage, kWordCount> m_images;       // what the slots point at
+    std::array<Clip, kWordCount> m_clips;          // likewise; empty: no own voice
     Theme m_theme;
     ExerciseLayout m_layout;
 };

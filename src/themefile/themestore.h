@@ -61,6 +61,11 @@ struct ImportResult {
 class ThemeStore {
 public:
     ThemeStore(QString userFolder, QStringList schoolFolders);
+    ThemeStore(const ThemeStore &) = default;
+    ThemeStore(ThemeStore &&) = default;
+    ThemeStore &operator=(const ThemeStore &) = default;
+    ThemeStore &operator=(ThemeStore &&) = default;
+    virtual ~ThemeStore() = default;
     // The folders of this user and this machine, from QStandardPaths'
     // AppDataLocation (the application name must be set first).
     static ThemeStore standard();
@@ -74,6 +79,9 @@ public:
     // load() reads a theme in full.
     QList<StoredTheme> list() const;
     static Checked<OwnTheme> load(const QString &path);
+    // load() for a caller that reads through its store (the worksheet
+    // dialog); a test's store counts these reads.
+    virtual Checked<OwnTheme> read(const QString &path) const { return load(path); }
 
     // The file a theme of this name is saved to: the teacher's theme of the
     // same name (names compared without regard to capitals), else a new file

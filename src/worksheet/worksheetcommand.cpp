@@ -1,39 +1,35 @@
 #include "worksheetcommand.h"
 
+#include "worksheetpainter.h"
 #include "themefile/themestore.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 
-#include <array>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace tobbelwerk {
 
 namespace {
 
-// The command-line names of the built-in themes.
-constexpr std::array<std::pair<const char *, ThemeId>, kThemeCount> kThemeNames = {{
-    {"familie", ThemeId::Familie},
-    {"vakantie", ThemeId::Vakantie},
-    {"lente", ThemeId::Lente},
-    {"pasen", ThemeId::Pasen},
-    {"tuin", ThemeId::Tuin},
-}};
-
 QString usage()
 {
-    return QStringLiteral("Gebruik: tobbelwerk --werkblad THEMA -o BESTAND.pdf [--per-blad 1|2|4|6] "
-                          "[--overtrekken|--naschrijven] [--woorden woord1,woord2,...]");
+    QStringList styles;
+    for (const WritingStyleChoice &choice : kWritingStyles)
+        styles << QStringLiteral("--") + QLatin1String(choice.option);
+    return QStringLiteral("Gebruik: tobbelwerk --werkblad THEMA -o BESTAND.pdf [--per-blad 1|2|4|6] [%1] "
+                          "[--woorden woord1,woord2,...]")
+        .arg(styles.join(u'|'));
 }
 
 QString themeNameList()
 {
     QStringList names;
-    for (const auto &[name, id] : kThemeNames)
-        names << QString::fromLatin1(name);
+    for (const BuiltInWorksheetTheme &builtIn : kBuiltInWorksheetThemes)
+        names << QString::fromLatin1(builtIn.name);
     return names.join(QStringLiteral(", "));
 }
 
@@ -44,45 +40,44 @@ WorksheetRequest refuse(const QString &message)
     return request;
 }
 
-}  // namespace
-
-std::optional<WorksheetContent> findWorksheetTheme(const QString &name)
+// Qt's own notes (a missing runtime folder, a font it replaces) are no
+// business of a teacher running a command: only the program's lines appear.
+void keepQtQuiet(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    for (const auto &[themeName, id] : kThemeNames) {
-        if (name == QLatin1String(themeName))
-            return worksheetContent(theme(id));
-    }
-    // A teacher's theme: a theme file, or a theme of hers or of the school by
-    // name (capitals do not matter).
-    QString path;
-    if (name.endsWith(QStringLiteral(".spelthema"), Qt::CaseInsensitive) && QFileInfo(name).isFile()) {
-        path = name;
-    } else {
-        for (const StoredTheme &stored : ThemeStore::standard().list()) {
-            if (stored.usable() && stored.name.compare(name, Qt::CaseInsensitive) == 0) {
-                path = stored.path;
-                break;
-            }
-        }
-    }
-    if (path.isEmpty())
-        return std::nullopt;
-    const Checked<OwnTheme> own = ThemeStore::load(path);
-    if (!own)
-        return std::nullopt;
-    return worksheetContent(own.value());
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-WorksheetRequest parseWorksheetArguments(const QStringList &arguments)
+}  // namespace
+
+QString worksheetCommandHelp()
+{
+    QString help = QStringLiteral(
+        "--werkblad THEMA  Bewaar een werkblad als PDF zonder venster te openen.\n"
+        "                  THEMA is %1,\n"
+        "                  de naam van een eigen thema, of een .spelthema-bestand.\n"
+        "  -o BESTAND.pdf  Waar het werkblad komt.\n"
+        "  --per-blad N    1, 2, 4 of 6 woorden per blad (standaard 4).\n")
+                       .arg(themeNameList());
+    for (const WritingStyleChoice &choice : kWritingStyles)
+        help += QStringLiteral("  --%1 %2\n").arg(QLatin1String(choice.option), -13).arg(QString::fromUtf8(choice.help));
+    help += QStringLiteral("  --woorden ...   Alleen deze woorden, met komma's ertussen.\n");
+    return help;
+}
+
+WorksheetRequest parseWorksheetArguments(const QStringList &arguments, const ThemeStore &store)
 {
     QCommandLineParser parser;
     const QCommandLineOption themeOption(QStringLiteral("werkblad"), QString(), QStringLiteral("THEMA"));
     const QCommandLineOption outputOption(QStringLiteral("o"), QString(), QStringLiteral("BESTAND"));
     const QCommandLineOption perPageOption(QStringLiteral("per-blad"), QString(), QStringLiteral("N"));
-    const QCommandLineOption traceOption(QStringLiteral("overtrekken"));
-    const QCommandLineOption copyOption(QStringLiteral("naschrijven"));
     const QCommandLineOption wordsOption(QStringLiteral("woorden"), QString(), QStringLiteral("WOORDEN"));
-    parser.addOptions({themeOption, outputOption, perPageOption, traceOption, copyOption, wordsOption});
+    parser.addOptions({themeOption, outputOption, perPageOption, wordsOption});
+    QList<QCommandLineOption> styleOptions;
+    for (const WritingStyleChoice &choice : kWritingStyles) {
+        styleOptions.append(QCommandLineOption(QString::fromLatin1(choice.option)));
+        parser.addOption(styleOptions.last());
+    }
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -100,12 +95,17 @@ WorksheetRequest parseWorksheetArguments(const QStringList &arguments)
     }
 
     const QString themeName = parser.value(themeOption);
-    const std::optional<WorksheetContent> content = findWorksheetTheme(themeName);
-    if (!content)
-        return refuse(QStringLiteral("Onbekend thema: \"%1\". Kies uit: %2.").arg(themeName, themeNameList()));
+    const std::optional<Checked<WorksheetContent>> content = findWorksheetContent(themeName, store);
+    if (!content) {
+        return refuse(QStringLiteral("Onbekend thema: \"%1\". Kies uit: %2, of een eigen thema (naam of "
+                                     ".spelthema-bestand).")
+                          .arg(themeName, themeNameList()));
+    }
+    if (!*content)
+        return refuse(QStringLiteral("Het thema \"%1\" kan niet worden gebruikt. %2").arg(themeName, content->reason()));
 
     WorksheetRequest request;
-    request.content = *content;
+    request.content = content->value();
     request.outputPath = parser.value(outputOption);
     if (request.outputPath.isEmpty())
         return refuse(QStringLiteral("Geef met -o het PDF-bestand op."));
@@ -121,26 +121,33 @@ WorksheetRequest parseWorksheetArguments(const QStringList &arguments)
         request.options.wordsPerPage = perPage;
     }
 
-    if (parser.isSet(traceOption) && parser.isSet(copyOption))
-        return refuse(QStringLiteral("Kies --overtrekken of --naschrijven, niet allebei."));
-    request.options.style = parser.isSet(copyOption) ? WritingStyle::Copy : WritingStyle::Trace;
+    const WritingStyleChoice *style = nullptr;
+    for (std::size_t i = 0; i < kWritingStyles.size(); ++i) {
+        if (!parser.isSet(styleOptions[qsizetype(i)]))
+            continue;
+        if (style) {
+            return refuse(QStringLiteral("Kies --%1 of --%2, niet allebei.")
+                              .arg(QLatin1String(style->option), QLatin1String(kWritingStyles[i].option)));
+        }
+        style = &kWritingStyles[i];
+    }
+    request.options.style = style ? style->style : WorksheetOptions{}.style;
 
     if (parser.isSet(wordsOption)) {
-        const QStringList words = parser.value(wordsOption).split(u',', Qt::SkipEmptyParts);
+        QStringList words;
+        for (const QString &word : parser.value(wordsOption).split(u',', Qt::SkipEmptyParts))
+            words << word.trimmed();
+        words.removeAll(QString());
         if (words.isEmpty())
             return refuse(QStringLiteral("Geef na --woorden minstens één woord."));
         QStringList known;
         for (const WorksheetWord &word : request.content.words)
             known << word.text;
         for (const QString &word : words) {
-            if (!known.contains(word.trimmed())) {
-                return refuse(QStringLiteral("Onbekend woord in thema %1: \"%2\".").arg(themeName, word.trimmed()));
-            }
+            if (!known.contains(word))
+                return refuse(QStringLiteral("Onbekend woord in thema %1: \"%2\".").arg(themeName, word));
         }
-        QStringList trimmed;
-        for (const QString &word : words)
-            trimmed << word.trimmed();
-        request.content = selectWords(request.content, trimmed);
+        request.content = selectWords(request.content, words);
     }
     return request;
 }
@@ -155,12 +162,13 @@ std::optional<int> runWorksheetCommand(int &argc, char **argv)
     if (!asked)
         return std::nullopt;
 
+    qInstallMessageHandler(keepQtQuiet);
     // No window is opened, so no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("tobbelwerk"));
     QTextStream err(stderr);
-    const WorksheetRequest request = parseWorksheetArguments(QGuiApplication::arguments());
+    const WorksheetRequest request = parseWorksheetArguments(QGuiApplication::arguments(), ThemeStore::standard());
     if (!request.error.isEmpty()) {
         err << "tobbelwerk: " << request.error << "\n" << usage() << "\n";
         return kExitBadRequest;

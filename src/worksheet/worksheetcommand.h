@@ -3,15 +3,20 @@
 // once:
 //   tobbelwerk --werkblad THEMA -o FILE.pdf [--per-blad N]
 //              [--overtrekken|--naschrijven] [--woorden w1,w2,...]
-// It writes the PDF without a window (and without a display) and ends.
+// It writes the PDF without a window (and without a display) and ends. Only
+// the arguments are read here; what a theme name means, the layout and the
+// painting are the worksheet folder's other parts.
 
-#include "worksheet.h"
+#include "worksheetcontent.h"
+#include "worksheetoptions.h"
 
 #include <QStringList>
 
 #include <optional>
 
 namespace tobbelwerk {
+
+class ThemeStore;
 
 // Exit codes: 0 written, 1 the file could not be written, 2 a wrong request.
 constexpr int kExitWritten = 0;
@@ -25,19 +30,17 @@ struct WorksheetRequest {
     QString error;  // Dutch; empty when the request is good
 };
 
-// Reads a full argument list (the program name first). Pure: no files are
-// touched. Needs the application object.
-WorksheetRequest parseWorksheetArguments(const QStringList &arguments);
+// Reads a full argument list (the program name first); own themes are looked
+// up in the store. Needs the application object.
+WorksheetRequest parseWorksheetArguments(const QStringList &arguments, const ThemeStore &store);
 
-// The theme a name on the command line means, or nothing. The five built-in
-// themes are named familie, vakantie, lente, pasen and tuin; own themes (by
-// name or file) are to be looked up here as well.
-std::optional<WorksheetContent> findWorksheetTheme(const QString &name);
+// The lines of --help about the worksheet command, in Dutch.
+QString worksheetCommandHelp();
 
 // Runs the worksheet command when the arguments ask for one (--werkblad),
 // returning the exit code; returns nothing for a normal start. Makes its
 // own application object on the offscreen platform, so call it before any
-// application object exists.
+// application object exists. Prints nothing but its own Dutch lines.
 std::optional<int> runWorksheetCommand(int &argc, char **argv);
 
 }  // namespace tobbelwerk
