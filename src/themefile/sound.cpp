@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
 
 namespace tobbelwerk {
@@ -107,8 +108,13 @@ Checked<OwnSound> readSound(const QByteArray &bytes, const QString &subject)
                 return refused(subject, QStringLiteral("is gecomprimeerd; alleen PCM kan."));
             if (le16(f + 2) != 1)
                 return refused(subject, QStringLiteral("heeft %1 kanalen; alleen mono (één kanaal) kan.").arg(le16(f + 2)));
-            if (le16(f + 14) != 16 || le16(f + 12) != 2)
+            if (le16(f + 14) != 16)
                 return refused(subject, QStringLiteral("heeft %1 bits per sample; alleen 16 bits kan.").arg(le16(f + 14)));
+            if (le16(f + 12) != 2) {
+                return refused(subject, QStringLiteral("is beschadigd: de beschrijving zegt %1 bytes per sample, waar "
+                                                       "16 bits mono 2 bytes is.")
+                                            .arg(le16(f + 12)));
+            }
             const quint32 rate = le32(f + 4);
             if (rate < static_cast<quint32>(themefile::kMinSampleRate) || rate > static_cast<quint32>(themefile::kMaxSampleRate)) {
                 return refused(subject, QStringLiteral("heeft een bemonsteringsfrequentie van %1 Hz; die moet tussen %2 en %3 Hz liggen.")
@@ -135,8 +141,11 @@ Checked<OwnSound> readSound(const QByteArray &bytes, const QString &subject)
         return refused(subject, QStringLiteral("is leeg."));
     const qint64 count = dataSize / 2;
     if (count * 1000 > static_cast<qint64>(themefile::kMaxSoundMilliseconds) * sampleRate) {
+        // Rounded up, so that a sound just over the limit never reads as
+        // the limit itself.
+        const double tenths = std::ceil(static_cast<double>(count) * 10.0 / sampleRate);
         return refused(subject, QStringLiteral("duurt %1 seconden; hoogstens %2 seconden kan.")
-                                    .arg(QLocale(QLocale::Dutch).toString(static_cast<double>(count) / sampleRate, 'f', 1))
+                                    .arg(QLocale(QLocale::Dutch).toString(tenths / 10.0, 'f', 1))
                                     .arg(themefile::kMaxSoundMilliseconds / 1000));
     }
     QList<qint16> samples(count);
