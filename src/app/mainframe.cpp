@@ -213,7 +213,11 @@ ThemeEditor &MainFrame::themeEditor()
 {
     if (!m_editor) {
         m_editor = new ThemeEditor(themeStore(), *m_speaker, nullptr, this);
-        connect(m_editor, &ThemeEditor::tryOut, this, &MainFrame::openOwnTheme);
+        connect(m_editor, &ThemeEditor::tryOut, this, [this](const OwnTheme &theme) {
+            openOwnTheme(theme);
+            m_tryingOut = true;
+            m_ownScreen->installEventFilter(this);
+        });
     }
     return *m_editor;
 }
@@ -305,6 +309,7 @@ bool MainFrame::openThemeFile(const QString &path)
 
 void MainFrame::openOwnTheme(const OwnTheme &theme)
 {
+    m_tryingOut = false;
     if (!m_ownData || !(m_ownData->source() == theme)) {
         // A screen stays bound to its theme for life: another theme gets a
         // screen of its own.
@@ -463,7 +468,8 @@ ExerciseScreen *MainFrame::openExerciseScreen() const
 
 // The program ends only when no theme the teacher is making would be lost:
 // the editor holds no unsaved changes, or she chose to drop them, or they
-// were saved now.
+// were saved now (an unfinished theme as a draft). "Annuleren" or a failed
+// save keeps the program and her work.
 bool MainFrame::teachersWorkIsSafe()
 {
     if (!m_editor || !m_editor->isModified())
@@ -471,10 +477,7 @@ bool MainFrame::teachersWorkIsSafe()
     m_editor->show();
     m_editor->raise();
     m_editor->activateWindow();
-    if (!askTeacher(QStringLiteral("Het thema in \u201cThema maken\u201d is nog niet bewaard. Wil je het bewaren voordat "
-                                   "het programma stopt?")))
-        return true;
-    return m_editor->save();
+    return m_editor->maybeSave();
 }
 
 void MainFrame::endProgram()
@@ -482,8 +485,9 @@ void MainFrame::endProgram()
     if (m_ended)
         return;
     if (!teachersWorkIsSafe()) {
-        // Her theme could not be saved: the program stays, with the theme
-        // chooser back when the closing screen had already gone.
+        // Her theme was not saved (she cancelled, or saving failed): the
+        // program stays, with the theme chooser back when the closing
+        // screen had already gone.
         const bool screenShown = (m_welcome && m_welcome->isVisible()) || (m_chooser && m_chooser->isVisible())
                                  || (m_credits && m_credits->isVisible()) || openExerciseScreen();
         if (!screenShown)
@@ -510,6 +514,25 @@ void MainFrame::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+bool MainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool leave = event->type() == QEvent::Close
+                       || (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape);
+    if (m_tryingOut && m_ownScreen && watched == m_ownScreen.get() && leave && m_ownScreen->isVisible()) {
+        // As STOP does, then back to the teacher's window.
+        event->ignore();
+        m_tryingOut = false;
+        m_ownScreen->cmdExit_Click();
+        if (m_editor) {
+            m_editor->show();
+            m_editor->raise();
+            m_editor->activateWindow();
+        }
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainFrame::changeEvent(QEvent *event)

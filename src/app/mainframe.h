@@ -110,6 +110,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -144,6 +145,9 @@ private:
     // The teacher's theme on show and its screen; replaced when another one
     // is opened.
     std::unique_ptr<OwnThemeScreenData> m_ownData;
+    // The own theme's screen shows the editor's "Probeer uit": its cross and
+    // Escape lead back to the editor.
+    bool m_tryingOut = false;
     std::unique_ptr<ExerciseScreen> m_ownScreen;
 
     std::function<void()> m_endHandler;
