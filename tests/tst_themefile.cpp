@@ -8,7 +8,7 @@
 // entries of one name) by changing the bytes of an archive afterwards.
 
 #include "themefile/picture.h"
-#include "themefile/sound.h"
+#include "themefile/recording.h"
 #include "themefile/themecheck.h"
 #include "themefile/themereader.h"
 #include "themefile/themestore.h"

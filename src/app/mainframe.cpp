@@ -2,7 +2,6 @@
 
 #include "exercise/exerciselayout.h"
 #include "exercise/exercisescreen.h"
-#include "exercise/ownsound.h"
 #include "exercise/ownthemelayout.h"
 #include "editor/themeeditor.h"
 #include "platform/background.h"
@@ -13,6 +12,8 @@
 #include "shell/welcomescreen.h"
 #include "themefile/themestore.h"
 #include "sound/pulsespeaker.h"
+#include "sound/voice.h"
+#include "themefile/recording.h"
 #include "themes/pictures.h"
 #include "worksheetdialog.h"
 
@@ -197,7 +198,12 @@ ThemeStore &MainFrame::themeStore()
 {
     if (!m_store) {
         m_store = std::make_unique<ThemeStore>(ThemeStore::standard());
-        m_store->setVoiceMaker(programVoice);
+        m_store->setVoiceMaker([](const QString &word) -> std::optional<OwnSound> {
+            const Clip voice = programVoice(word);
+            if (voice.isEmpty())
+                return std::nullopt;
+            return ownSoundOf(voice);
+        });
     }
     return *m_store;
 }

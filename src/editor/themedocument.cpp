@@ -3,7 +3,7 @@
 #include "themefile/drafts.h"
 #include "themefile/limits.h"
 #include "themefile/picture.h"
-#include "themefile/sound.h"
+#include "themefile/recording.h"
 #include "themefile/themecheck.h"
 #include "themefile/themewriter.h"
 

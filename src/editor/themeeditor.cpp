@@ -1,6 +1,5 @@
 #include "themeeditor.h"
 
-#include "exercise/ownsound.h"
 #include "platform/background.h"
 #include "themefile/drafts.h"
 #include "themefile/limits.h"
@@ -14,7 +13,7 @@
 #include "sound/pulserecorder.h"
 #include "sound/recorder.h"
 #include "sound/speaker.h"
-#include "themefile/sound.h"
+#include "themefile/recording.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "themecheck.h"
 
 #include "picture.h"
-#include "sound.h"
+#include "recording.h"
 #include "wordrules.h"
 
 #include <QLocale>

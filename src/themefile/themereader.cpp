@@ -1,7 +1,7 @@
 #include "themereader.h"
 
 #include "picture.h"
-#include "sound.h"
+#include "recording.h"
 #include "themecheck.h"
 #include "wordrules.h"
 
