@@ -256,6 +256,19 @@ private slots:
         QVERIFY(!d.isModified());
         QCOMPARE(d.theme(), ThemeStore::load(file).value());
 
+        // The voices made as it is saved belong to the teacher's last step.
+        QVERIFY(!d.addWord(QStringLiteral("mist")));
+        OwnTheme voiced = d.theme();
+        voiced.words[4].voice = tone(500);
+        const int steps = d.undoStack().count();
+        d.setVoices(voiced);
+        QCOMPARE(d.undoStack().count(), steps);
+        QCOMPARE(d.theme().words[4].voice, tone(500));
+        d.undoStack().undo();
+        QCOMPARE(d.theme(), ThemeStore::load(file).value());
+        d.undoStack().redo();
+        QCOMPARE(d.theme().words[4].voice, tone(500));
+
         // A file that cannot be written (here a folder stands in its
         // place): the theme stays unsaved, and undo leads back to saved.
         const QString blocked = dir.filePath(QStringLiteral("themas/bezet.spelthema"));

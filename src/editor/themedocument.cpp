@@ -28,6 +28,9 @@ public:
     void undo() override { m_document.apply(m_before, m_row); }
     void redo() override { m_document.apply(m_after, m_row); }
     int id() const override { return m_mergeId; }
+    // Voices are made from the words as they are after this step: they
+    // belong to it, come and go with it, and need no step of their own.
+    void amend(const OwnTheme &after) { m_after = after; }
     // Typing a name letter by letter, or moving the star key by key, is one
     // step for the same field.
     bool mergeWith(const QUndoCommand *other) override
@@ -212,6 +215,16 @@ void ThemeDocument::setVoices(const OwnTheme &voiced)
     for (qsizetype i = 0; i < after.words.size(); ++i) {
         if (voiced.words[i].word == after.words[i].word)
             after.words[i].voice = voiced.words[i].voice;
+    }
+    if (after == m_theme)
+        return;
+    // The last step, unless it is what the file holds already.
+    const int last = m_undo.index() - 1;
+    if (last >= 0 && m_undo.index() != m_undo.cleanIndex()) {
+        auto *step = static_cast<ThemeChange *>(const_cast<QUndoCommand *>(m_undo.command(last)));
+        step->amend(after);
+        apply(after, -1);
+        return;
     }
     change(QStringLiteral("stemmen maken"), std::move(after), -1);
 }
