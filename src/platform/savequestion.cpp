@@ -1,6 +1,8 @@
 #include "savequestion.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace tobbelwerk {
@@ -18,7 +20,11 @@ SaveAnswer askToSave(QWidget *parent, const QString &title, const QString &text)
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Annuleren"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
+    // The keyboard goes back to where the teacher was, whatever she chose.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     box.exec();
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
     if (box.clickedButton() == box.button(QMessageBox::Save))
         return SaveAnswer::Save;
     if (box.clickedButton() == box.button(QMessageBox::Discard))
