@@ -240,6 +240,8 @@ ThemeEditor::ThemeEditor(ThemeStore &store, Speaker &speaker, std::unique_ptr<Re
     top->addWidget(m_status);
     createActions();
     resize(820, 580);
+    // A new theme starts with its name.
+    m_name->setFocus(Qt::OtherFocusReason);
 
     connect(&m_document, &ThemeDocument::changed, this, &ThemeEditor::refresh);
     connect(&m_document, &ThemeDocument::modifiedChanged, this, &ThemeEditor::refreshTitle);
@@ -452,13 +454,26 @@ QLayout *ThemeEditor::createButtonRow()
 // Undo, redo and save, from the keyboard as in every editor.
 void ThemeEditor::createActions()
 {
+    // Fixed button texts; what a click undoes or redoes is in the tooltip.
     QUndoStack &stack = m_document.undoStack();
-    QAction *undo = stack.createUndoAction(this, QStringLiteral("Ongedaan maken"));
+    auto *undo = new QAction(QStringLiteral("Ongedaan maken"), this);
     undo->setObjectName(QStringLiteral("ongedaanMakenActie"));
     undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = stack.createRedoAction(this, QStringLiteral("Opnieuw"));
+    undo->setEnabled(false);
+    connect(undo, &QAction::triggered, &stack, &QUndoStack::undo);
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::undoTextChanged, undo, [undo](const QString &what) {
+        undo->setToolTip(what.isEmpty() ? QString() : QStringLiteral("Ongedaan maken: %1").arg(what));
+    });
+    auto *redo = new QAction(QStringLiteral("Opnieuw"), this);
     redo->setObjectName(QStringLiteral("opnieuwActie"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setEnabled(false);
+    connect(redo, &QAction::triggered, &stack, &QUndoStack::redo);
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::redoTextChanged, redo, [redo](const QString &what) {
+        redo->setToolTip(what.isEmpty() ? QString() : QStringLiteral("Opnieuw: %1").arg(what));
+    });
     auto *save = new QAction(QStringLiteral("Bewaren"), this);
     save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, this, &ThemeEditor::save);
@@ -589,7 +604,9 @@ void ThemeEditor::refreshWords(int row)
         }
         m_words->setCurrentRow(chosen);
     }
-    if (chosen >= 0 && !m_wordEdit->hasFocus()) {
+    // A step about one word shows that word; other changes (voices, the
+    // name) leave what the teacher is typing alone.
+    if (row >= 0 && chosen >= 0 && !m_wordEdit->hasFocus()) {
         m_wordEdit->setText(theme().words[chosen].word);
         m_wordEdit->selectAll();
     }
