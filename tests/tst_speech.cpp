@@ -7,10 +7,9 @@
 #include "exercise/exercisescreen.h"
 #include "platform/fonts.h"
 #include "platform/navigator.h"
-#include "exercise/ownsound.h"
 #include "sound/fakespeaker.h"
 #include "sound/voice.h"
-#include "themefile/sound.h"
+#include "themefile/recording.h"
 
 #include "support/stubnavigator.h"
 
@@ -19,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <cstring>
 
 #include <memory>
 
@@ -153,7 +154,17 @@ private slots:
         QTest::addColumn<int>("samples");  // -1: not readable
         const QByteArray four("\x01\x00\x02\x00\x03\x00\xff\x7f", 8);
         QTest::newRow("plain") << wav(1, 1, 16000, 16, four) << 4;
-        QTest::newRow("extensible") << wav(0xFFFE, 1, 22050, 16, four) << 4;
+        // An extensible format chunk of 40 bytes whose sub-format is PCM.
+        QByteArray extensible = wav(1, 1, 22050, 16, four);
+        QByteArray tail(24, '\0');
+        qToLittleEndian<quint16>(22, tail.data());  // the size of what follows
+        qToLittleEndian<quint16>(16, tail.data() + 2);
+        std::memcpy(tail.data() + 8, "\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 16);
+        qToLittleEndian<quint16>(0xFFFE, extensible.data() + 20);
+        qToLittleEndian<quint32>(40, extensible.data() + 16);
+        extensible.insert(36, tail);
+        QTest::newRow("extensible") << extensible << 4;
+        QTest::newRow("extensible, not PCM") << wav(0xFFFE, 1, 22050, 16, four) << -1;
         QTest::newRow("chunk before data") << wav(1, 1, 16000, 16, four, QByteArray("LIST\x03\x00\x00\x00" "abc\x00", 12)) << 4;
         QTest::newRow("data size too large") << wav(1, 1, 16000, 16, four).chopped(2) << 3;
         QTest::newRow("odd data") << wav(1, 1, 16000, 16, four).chopped(1) << 3;
@@ -437,10 +448,9 @@ private slots:
         QVERIFY(peak(clip, n - tail - 16, n - tail) < 29204 / 16);
         QVERIFY(synthesiseWord(QStringLiteral("ei")).seconds() < clip.seconds());
 
-        const std::optional<OwnSound> stored = programVoice(QStringLiteral("boerderij"));
-        QVERIFY(stored);
-        QVERIFY(!checkSound(*stored));
-        QCOMPARE(clipOf(*stored, QString()).samples, clip.samples);
+        const Clip voice = programVoice(QStringLiteral("boerderij"));
+        QCOMPARE(voice.samples, clip.samples);
+        QVERIFY(!checkSound(ownSoundOf(voice)));
     }
 
     // Only plain words reach espeak-ng (it would read "-w" as an option and
@@ -461,7 +471,7 @@ private slots:
     {
         QFETCH(QString, word);
         QVERIFY(synthesiseWord(word).isEmpty());
-        QVERIFY(!programVoice(word));
+        QVERIFY(programVoice(word).isEmpty());
     }
 
     // Without espeak-ng a new word stays without a voice; nothing breaks.
@@ -472,13 +482,12 @@ private slots:
         qputenv("PATH", "/nonexistent");
         QVERIFY(!canSynthesise());
         QVERIFY(synthesiseWord(QStringLiteral("blad")).isEmpty());
-        QVERIFY(!programVoice(QStringLiteral("boerderij")));
+        QVERIFY(programVoice(QStringLiteral("boerderij")).isEmpty());
         // A word the program says already keeps its built-in clip, pronounced
         // as checked ("ezel" is one espeak-ng gets wrong on its own).
-        const std::optional<OwnSound> ezel = programVoice(QStringLiteral("ezel"));
-        QVERIFY(ezel);
-        QCOMPARE(clipOf(*ezel, QString()).samples, builtInClip(QStringLiteral("word/ezel")).samples);
-        QVERIFY(!checkSound(*ezel));
+        const Clip ezel = programVoice(QStringLiteral("ezel"));
+        QCOMPARE(ezel.samples, builtInClip(QStringLiteral("word/ezel")).samples);
+        QVERIFY(!checkSound(ownSoundOf(ezel)));
         QVERIFY(finishVoice(Clip{QStringLiteral("stil"), QByteArray(2000, '\0'), 22050}).isEmpty());
     }
 

@@ -8,7 +8,7 @@
 // entries of one name) by changing the bytes of an archive afterwards.
 
 #include "themefile/picture.h"
-#include "themefile/sound.h"
+#include "themefile/recording.h"
 #include "themefile/themecheck.h"
 #include "themefile/themereader.h"
 #include "themefile/themestore.h"
@@ -943,7 +943,7 @@ void TestThemeFile::sounds_data()
     const QByteArray second = pcm(tone(16000));
     QTest::newRow("plain") << wavFile(1, 1, 16000, 16, second) << "" << 1000;
     QTest::newRow("exactly 5 s") << wavFile(1, 1, 8000, 16, pcm(tone(40000))) << "" << 5000;
-    QTest::newRow("5 s and one sample") << wavFile(1, 1, 8000, 16, pcm(tone(40001))) << "Het geluid duurt 5,0 seconden; hoogstens 5 seconden kan." << 0;
+    QTest::newRow("5 s and one sample") << wavFile(1, 1, 8000, 16, pcm(tone(40001))) << "Het geluid duurt 5,1 seconden; hoogstens 5 seconden kan." << 0;
     QTest::newRow("a name chunk, dropped") << wavFile(1, 1, 16000, 16, second, QByteArray("LIST\x05\0\0\0juf A\0", 14)) << "" << 1000;
     QByteArray extensible(40, '\0');
     qToLittleEndian<quint16>(0xFFFE, extensible.data());
@@ -958,6 +958,9 @@ void TestThemeFile::sounds_data()
     QTest::newRow("extensible PCM") << extensibleWav << "" << 1000;
     QTest::newRow("stereo") << wavFile(1, 2, 16000, 16, second) << "Het geluid heeft 2 kanalen; alleen mono (één kanaal) kan." << 0;
     QTest::newRow("8 bits") << wavFile(1, 1, 16000, 8, second) << "Het geluid heeft 8 bits per sample; alleen 16 bits kan." << 0;
+    QByteArray wideFrames = wavFile(1, 1, 16000, 16, second);
+    qToLittleEndian<quint16>(4, wideFrames.data() + 32);  // bytes per frame, in "fmt "
+    QTest::newRow("16 bits, frames of 4 bytes") << wideFrames << "Het geluid is beschadigd: de beschrijving zegt 4 bytes per sample, waar 16 bits mono 2 bytes is." << 0;
     QTest::newRow("compressed") << wavFile(3, 1, 16000, 32, second) << "Het geluid is gecomprimeerd; alleen PCM kan." << 0;
     QTest::newRow("rate too high") << wavFile(1, 1, 96000, 16, second) << "Het geluid heeft een bemonsteringsfrequentie van 96000 Hz" << 0;
     QTest::newRow("rate zero") << wavFile(1, 1, 0, 16, second) << "Het geluid heeft een bemonsteringsfrequentie van 0 Hz" << 0;

@@ -3,7 +3,6 @@
 #include "chooserthemes.h"
 #include "exercise/exerciselayout.h"
 #include "exercise/exercisescreen.h"
-#include "exercise/ownsound.h"
 #include "exercise/ownthemelayout.h"
 #include "editor/themeeditor.h"
 #include "platform/background.h"
@@ -15,6 +14,8 @@
 #include "shell/welcomescreen.h"
 #include "themefile/themestore.h"
 #include "sound/pulsespeaker.h"
+#include "sound/voice.h"
+#include "themefile/recording.h"
 #include "themes/pictures.h"
 #include "worksheetdialog.h"
 #include "worksheet/worksheetcontent.h"
@@ -203,7 +204,12 @@ ThemeStore &MainFrame::themeStore()
 {
     if (!m_store) {
         m_store = std::make_unique<ThemeStore>(ThemeStore::standard());
-        m_store->setVoiceMaker(programVoice);
+        m_store->setVoiceMaker([](const QString &word) -> std::optional<OwnSound> {
+            const Clip voice = programVoice(word);
+            if (voice.isEmpty())
+                return std::nullopt;
+            return ownSoundOf(voice);
+        });
     }
     return *m_store;
 }
@@ -222,7 +228,11 @@ ThemeEditor &MainFrame::themeEditor()
 {
     if (!m_editor) {
         m_editor = new ThemeEditor(themeStore(), *m_speaker, nullptr, this);
-        connect(m_editor, &ThemeEditor::tryOut, this, &MainFrame::openOwnTheme);
+        connect(m_editor, &ThemeEditor::tryOut, this, [this](const OwnTheme &theme) {
+            openOwnTheme(theme);
+            m_tryingOut = true;
+            m_ownScreen->installEventFilter(this);
+        });
         connect(m_editor, &ThemeEditor::themesChanged, this, [this] {
             // A theme saved in the editor is the one last worked on; after
             // a removal the editor holds no name.
@@ -324,6 +334,7 @@ bool MainFrame::openThemeFile(const QString &path)
 
 void MainFrame::openOwnTheme(const OwnTheme &theme)
 {
+    m_tryingOut = false;
     if (!m_ownData || !(m_ownData->source() == theme)) {
         // A screen stays bound to its theme for life: another theme gets a
         // screen of its own.
@@ -494,7 +505,8 @@ ExerciseScreen *MainFrame::openExerciseScreen() const
 
 // The program ends only when no theme the teacher is making would be lost:
 // the editor holds no unsaved changes, or she chose to drop them, or they
-// were saved now.
+// were saved now (an unfinished theme as a draft). "Annuleren" or a failed
+// save keeps the program and her work.
 bool MainFrame::teachersWorkIsSafe()
 {
     if (!m_editor || !m_editor->isModified())
@@ -502,10 +514,7 @@ bool MainFrame::teachersWorkIsSafe()
     m_editor->show();
     m_editor->raise();
     m_editor->activateWindow();
-    if (!askTeacher(QStringLiteral("Het thema in \u201cThema maken\u201d is nog niet bewaard. Wil je het bewaren voordat "
-                                   "het programma stopt?")))
-        return true;
-    return m_editor->save();
+    return m_editor->maybeSave();
 }
 
 void MainFrame::endProgram()
@@ -513,8 +522,9 @@ void MainFrame::endProgram()
     if (m_ended)
         return;
     if (!teachersWorkIsSafe()) {
-        // Her theme could not be saved: the program stays, with the theme
-        // chooser back when the closing screen had already gone.
+        // Her theme was not saved (she cancelled, or saving failed): the
+        // program stays, with the theme chooser back when the closing
+        // screen had already gone.
         const bool screenShown = (m_welcome && m_welcome->isVisible()) || (m_chooser && m_chooser->isVisible())
                                  || (m_credits && m_credits->isVisible()) || openExerciseScreen();
         if (!screenShown)
@@ -541,6 +551,25 @@ void MainFrame::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+bool MainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool leave = event->type() == QEvent::Close
+                       || (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape);
+    if (m_tryingOut && m_ownScreen && watched == m_ownScreen.get() && leave && m_ownScreen->isVisible()) {
+        // As STOP does, then back to the teacher's window.
+        event->ignore();
+        m_tryingOut = false;
+        m_ownScreen->cmdExit_Click();
+        if (m_editor) {
+            m_editor->show();
+            m_editor->raise();
+            m_editor->activateWindow();
+        }
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainFrame::changeEvent(QEvent *event)

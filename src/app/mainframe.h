@@ -128,6 +128,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -164,6 +165,9 @@ private:
     // The teacher's theme on show and its screen; replaced when another one
     // is opened.
     std::unique_ptr<OwnThemeScreenData> m_ownData;
+    // The own theme's screen shows the editor's "Probeer uit": its cross and
+    // Escape lead back to the editor.
+    bool m_tryingOut = false;
     std::unique_ptr<ExerciseScreen> m_ownScreen;
 
     QString m_lastTheme;

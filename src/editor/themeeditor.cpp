@@ -1,7 +1,7 @@
 #include "themeeditor.h"
 
-#include "exercise/ownsound.h"
 #include "platform/background.h"
+#include "themefile/drafts.h"
 #include "themefile/limits.h"
 #include "themefile/picture.h"
 #include "themefile/themecheck.h"
@@ -13,7 +13,7 @@
 #include "sound/pulserecorder.h"
 #include "sound/recorder.h"
 #include "sound/speaker.h"
-#include "themefile/sound.h"
+#include "themefile/recording.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,6 +21,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -28,6 +29,9 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImageReader>
+#include <QKeySequence>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +42,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,8 +53,61 @@ namespace tobbelwerk {
 namespace {
 
 // Picture files a teacher may pick; the content decides, not the name.
-const QList<ImageKind> kPictureKinds = {ImageKind::Png, ImageKind::Jpeg, ImageKind::Gif, ImageKind::Bmp,
-                                        ImageKind::WebP};
+// WebP only where its image plug-in is installed: a format that is offered
+// must also be read.
+bool canReadWebP()
+{
+    return QImageReader::supportedImageFormats().contains("webp");
+}
+
+QList<ImageKind> pictureKinds()
+{
+    QList<ImageKind> kinds = {ImageKind::Png, ImageKind::Jpeg, ImageKind::Gif, ImageKind::Bmp};
+    if (canReadWebP())
+        kinds.append(ImageKind::WebP);
+    return kinds;
+}
+
+// Whether a word can still be written large enough to trace on a worksheet.
+// Eleven letters at the smallest worksheet layout still leave letters a
+// child can write; longer words become too small.
+bool fitsOnWorksheet(const QString &word)
+{
+    constexpr int kLongestComfortableWord = 12;
+    return word.size() <= kLongestComfortableWord;
+}
+
+// A message box that shows names and words from files as they are, never as
+// markup, and gives the keyboard focus back to where it was.
+void showMessage(QWidget *parent, const QString &title, const QString &text)
+{
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
+bool askYesNo(QWidget *parent, const QString &title, const QString &question)
+{
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Nee"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+QString folderOf(const QString &file)
+{
+    return QDir::toNativeSeparators(QFileInfo(file).absolutePath());
+}
 // A picture file is read only up to this size (a large phone photo fits).
 constexpr qint64 kMaxPictureFileBytes = 40 * 1024 * 1024;
 
@@ -155,20 +214,37 @@ ThemeEditor::ThemeEditor(ThemeStore &store, Speaker &speaker, std::unique_ptr<Re
     if (!m_recorder)
         m_recorder = std::make_unique<PulseRecorder>();
     setObjectName(QStringLiteral("ThemaMaken"));
-    setWindowTitle(QStringLiteral("Thema maken"));
     setAcceptDrops(true);
-    ask = [this](const QString &question) {
-        return QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No)
-               == QMessageBox::Yes;
+    m_lastFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    ask = [this](const QString &question) { return askYesNo(this, QStringLiteral("Thema maken"), question); };
+    askSave = [this](const QString &question) { return askToSave(this, QStringLiteral("Thema maken"), question); };
+    tell = [this](const QString &message) { showMessage(this, QStringLiteral("Thema maken"), message); };
+    chooseFile = [this](bool forSaving, const QString &filter, const QString &proposed) {
+        const QString start = proposed.isEmpty() ? m_lastFolder : QDir(m_lastFolder).filePath(proposed);
+        return forSaving ? QFileDialog::getSaveFileName(this, QStringLiteral("Thema maken"), start, filter)
+                         : QFileDialog::getOpenFileName(this, QStringLiteral("Thema maken"), start, filter);
     };
-    tell = [this](const QString &message) { QMessageBox::information(this, windowTitle(), message); };
-    chooseFile = [this](bool forSaving, const QString &filter) {
-        return forSaving ? QFileDialog::getSaveFileName(this, windowTitle(), QString(), filter)
-                         : QFileDialog::getOpenFileName(this, windowTitle(), QString(), filter);
-    };
-    buildControls();
-    newTheme();
+
+    auto *top = new QVBoxLayout(this);
+    top->addLayout(createThemeRow());
+    top->addLayout(createNameRow());
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(createWordsBox());
+    middle->addWidget(createPictureBox(), 1);
+    top->addLayout(middle, 1);
+    top->addLayout(createButtonRow());
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("melding"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setWordWrap(true);
+    top->addWidget(m_status);
+    createActions();
+    resize(820, 580);
+    // A new theme starts with its name.
+    m_name->setFocus(Qt::OtherFocusReason);
+
+    connect(&m_document, &ThemeDocument::changed, this, &ThemeEditor::refresh);
+    connect(&m_document, &ThemeDocument::modifiedChanged, this, &ThemeEditor::refreshTitle);
     connect(m_recorder.get(), &Recorder::microphoneChanged, this, &ThemeEditor::refreshSound);
     connect(m_recorder.get(), &Recorder::recorded, this, &ThemeEditor::keepRecording);
     connect(m_recorder.get(), &Recorder::failed, this, [this](const QString &reason) {
@@ -176,6 +252,7 @@ ThemeEditor::ThemeEditor(ThemeStore &store, Speaker &speaker, std::unique_ptr<Re
         refreshSound();
         tell(QStringLiteral("De opname is mislukt. %1").arg(reason));
     });
+    newTheme();
     m_recorder->lookForMicrophone();
 }
 
@@ -185,6 +262,7 @@ ThemeEditor::~ThemeEditor()
     // to say reaches them.
     m_recorder->disconnect(this);
     m_recorder->cancel();
+    m_document.disconnect(this);
 }
 
 QPushButton *ThemeEditor::button(const QString &objectName) const
@@ -192,31 +270,40 @@ QPushButton *ThemeEditor::button(const QString &objectName) const
     return findChild<QPushButton *>(objectName);
 }
 
-void ThemeEditor::buildControls()
+QString ThemeEditor::path() const
 {
-    auto *top = new QVBoxLayout(this);
+    return m_document.isDraft() ? m_document.draftPath() : m_document.themePath();
+}
 
-    auto *themeRow = new QHBoxLayout;
+QLayout *ThemeEditor::createThemeRow()
+{
+    auto *row = new QHBoxLayout;
     m_themeChoice = new QComboBox;
     m_themeChoice->setObjectName(QStringLiteral("themaKeuze"));
-    auto *themeLabel = new QLabel(QStringLiteral("&Thema:"));
-    themeLabel->setBuddy(m_themeChoice);
     m_themeChoice->setAccessibleName(QStringLiteral("Thema om te wijzigen"));
-    themeRow->addWidget(themeLabel);
-    themeRow->addWidget(m_themeChoice, 1);
-    top->addLayout(themeRow);
+    auto *label = new QLabel(QStringLiteral("&Thema:"));
+    label->setBuddy(m_themeChoice);
+    row->addWidget(label);
+    row->addWidget(m_themeChoice, 1);
+    auto *undo = new QToolButton;
+    undo->setObjectName(QStringLiteral("ongedaanMaken"));
+    auto *redo = new QToolButton;
+    redo->setObjectName(QStringLiteral("opnieuw"));
+    row->addWidget(undo);
+    row->addWidget(redo);
     connect(m_themeChoice, &QComboBox::activated, this, &ThemeEditor::openChosenTheme);
+    return row;
+}
 
+QLayout *ThemeEditor::createNameRow()
+{
     auto *form = new QFormLayout;
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("naam"));
     m_name->setAccessibleName(QStringLiteral("Naam van het thema"));
     m_name->setMaxLength(themefile::kMaxNameLength);
     form->addRow(QStringLiteral("&Naam:"), m_name);
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_theme.name = text.trimmed();
-        changed();
-    });
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) { m_document.setName(text); });
     auto *colourRow = new QHBoxLayout;
     m_colour = makeButton(QStringLiteral("&Kleur kiezen…"), "kleur", QStringLiteral("De achtergrondkleur van het thema"));
     auto *noColour = makeButton(QStringLiteral("&Gewone kleur"), "gewoneKleur");
@@ -224,17 +311,19 @@ void ThemeEditor::buildControls()
     colourRow->addWidget(noColour);
     colourRow->addStretch();
     form->addRow(QStringLiteral("Achtergrond:"), colourRow);
-    top->addLayout(form);
     connect(m_colour, &QPushButton::clicked, this, &ThemeEditor::chooseColour);
     connect(noColour, &QPushButton::clicked, this, [this] { setBackground(std::nullopt); });
+    return form;
+}
 
-    auto *middle = new QHBoxLayout;
-    auto *wordsBox = new QGroupBox(QStringLiteral("Woorden (1 tot 19)"));
-    auto *wordsLayout = new QVBoxLayout(wordsBox);
+QWidget *ThemeEditor::createWordsBox()
+{
+    auto *box = new QGroupBox(QStringLiteral("Woorden (1 tot 19)"));
+    auto *layout = new QVBoxLayout(box);
     m_words = new QListWidget;
     m_words->setObjectName(QStringLiteral("woorden"));
     m_words->setAccessibleName(QStringLiteral("Woorden van het thema"));
-    wordsLayout->addWidget(m_words);
+    layout->addWidget(m_words);
     auto *wordRow = new QHBoxLayout;
     m_wordEdit = new QLineEdit;
     m_wordEdit->setObjectName(QStringLiteral("woord"));
@@ -244,54 +333,71 @@ void ThemeEditor::buildControls()
     wordLabel->setBuddy(m_wordEdit);
     wordRow->addWidget(wordLabel);
     wordRow->addWidget(m_wordEdit, 1);
-    wordsLayout->addLayout(wordRow);
+    layout->addLayout(wordRow);
     m_wordMessage = new QLabel;
     m_wordMessage->setObjectName(QStringLiteral("woordMelding"));
+    m_wordMessage->setTextFormat(Qt::PlainText);
     m_wordMessage->setWordWrap(true);
     m_wordMessage->setStyleSheet(QStringLiteral("color: #a00000"));
-    wordsLayout->addWidget(m_wordMessage);
-    auto *wordButtons = new QGridLayout;
+    layout->addWidget(m_wordMessage);
+    auto *buttons = new QGridLayout;
     QPushButton *add = makeButton(QStringLiteral("Woord t&oevoegen"), "toevoegen");
     QPushButton *change = makeButton(QStringLiteral("Woord &aanpassen"), "aanpassen");
     QPushButton *remove = makeButton(QStringLiteral("Woord w&eghalen"), "weghalen");
     QPushButton *up = makeButton(QStringLiteral("Om&hoog"), "omhoog");
     QPushButton *down = makeButton(QStringLiteral("Om&laag"), "omlaag");
-    wordButtons->addWidget(add, 0, 0);
-    wordButtons->addWidget(change, 0, 1);
-    wordButtons->addWidget(remove, 1, 0);
-    wordButtons->addWidget(up, 1, 1);
-    wordButtons->addWidget(down, 2, 1);
-    wordsLayout->addLayout(wordButtons);
-    middle->addWidget(wordsBox);
-    connect(add, &QPushButton::clicked, this, [this] {
-        if (addWord(m_wordEdit->text()))
-            m_wordEdit->clear();
-    });
-    connect(m_wordEdit, &QLineEdit::returnPressed, this, [this] {
-        if (addWord(m_wordEdit->text()))
-            m_wordEdit->clear();
-    });
+    buttons->addWidget(add, 0, 0);
+    buttons->addWidget(change, 0, 1);
+    buttons->addWidget(remove, 1, 0);
+    buttons->addWidget(up, 1, 1);
+    buttons->addWidget(down, 2, 1);
+    layout->addLayout(buttons);
+    connect(add, &QPushButton::clicked, this, &ThemeEditor::addTypedWord);
+    connect(m_wordEdit, &QLineEdit::returnPressed, this, &ThemeEditor::addTypedWord);
+    // An old message is about what was typed before.
+    connect(m_wordEdit, &QLineEdit::textEdited, m_wordMessage, &QLabel::clear);
     connect(change, &QPushButton::clicked, this, &ThemeEditor::applyWordEdit);
     connect(remove, &QPushButton::clicked, this, &ThemeEditor::removeWord);
     connect(up, &QPushButton::clicked, this, [this] { moveWord(-1); });
     connect(down, &QPushButton::clicked, this, [this] { moveWord(1); });
-    connect(m_words, &QListWidget::currentRowChanged, this, [this](int) { refreshWord(); });
+    connect(m_words, &QListWidget::currentRowChanged, this, [this](int) {
+        m_wordMessage->clear();
+        // The chosen word, selected: typing replaces it rather than adding
+        // to it, and "Woord aanpassen" changes it.
+        const int row = currentWord();
+        m_wordEdit->setText(row >= 0 ? theme().words[row].word : QString());
+        m_wordEdit->selectAll();
+        refreshWord();
+    });
+    return box;
+}
 
-    auto *pictureBox = new QGroupBox(QStringLiteral("Plaatje en ster"));
-    auto *pictureLayout = new QVBoxLayout(pictureBox);
+QWidget *ThemeEditor::createPictureBox()
+{
+    auto *box = new QGroupBox(QStringLiteral("Plaatje en ster"));
+    auto *layout = new QVBoxLayout(box);
     m_star = new StarPicture;
     m_star->setObjectName(QStringLiteral("plaatje"));
-    pictureLayout->addWidget(m_star, 1);
+    layout->addWidget(m_star, 1);
     connect(m_star, &StarPicture::starMoved, this, [this](QPointF f) { setStar(f); });
-    auto *pictureButtons = new QHBoxLayout;
+    auto *buttons = new QHBoxLayout;
     QPushButton *fromFile = makeButton(QStringLiteral("Uit &bestand…"), "uitBestand");
     QPushButton *paste = makeButton(QStringLiteral("&Plakken"), "plakken");
     QPushButton *own = makeButton(QStringLiteral("Plaatje van het progra&mma…"), "eigenPlaatje");
-    pictureButtons->addWidget(fromFile);
-    pictureButtons->addWidget(paste);
-    pictureButtons->addWidget(own);
-    pictureLayout->addLayout(pictureButtons);
-    auto *soundRow = new QHBoxLayout;
+    buttons->addWidget(fromFile);
+    buttons->addWidget(paste);
+    buttons->addWidget(own);
+    layout->addLayout(buttons);
+    layout->addLayout(createSoundRow());
+    connect(fromFile, &QPushButton::clicked, this, &ThemeEditor::choosePicture);
+    connect(paste, &QPushButton::clicked, this, &ThemeEditor::pastePicture);
+    connect(own, &QPushButton::clicked, this, &ThemeEditor::chooseOwnPicture);
+    return box;
+}
+
+QLayout *ThemeEditor::createSoundRow()
+{
+    auto *row = new QHBoxLayout;
     m_record = makeButton(QStringLiteral("Opnemen"), "opnemen");
     m_play = makeButton(QStringLiteral("A&fspelen"), "afspelen", QStringLiteral("Speel het woord af zoals het kind het hoort"));
     m_clearSound = makeButton(QStringLiteral("Wissen"), "wissen", QStringLiteral("Wis de eigen opname van het woord"));
@@ -299,75 +405,89 @@ void ThemeEditor::buildControls()
     m_soundState->setObjectName(QStringLiteral("geluidStand"));
     // Wraps rather than widening the window past a small screen.
     m_soundState->setWordWrap(true);
-    soundRow->addWidget(m_record);
-    soundRow->addWidget(m_play);
-    soundRow->addWidget(m_clearSound);
-    soundRow->addWidget(m_soundState, 1);
-    pictureLayout->addLayout(soundRow);
-    middle->addWidget(pictureBox, 1);
-    top->addLayout(middle, 1);
-    connect(fromFile, &QPushButton::clicked, this, &ThemeEditor::choosePicture);
-    connect(paste, &QPushButton::clicked, this, &ThemeEditor::pastePicture);
-    connect(own, &QPushButton::clicked, this, &ThemeEditor::chooseOwnPicture);
+    row->addWidget(m_record);
+    row->addWidget(m_play);
+    row->addWidget(m_clearSound);
+    row->addWidget(m_soundState, 1);
     connect(m_record, &QPushButton::clicked, this, &ThemeEditor::toggleRecording);
     connect(m_play, &QPushButton::clicked, this, &ThemeEditor::playRecording);
-    connect(m_clearSound, &QPushButton::clicked, this, [this] {
-        const int row = currentWord();
-        if (row >= 0 && m_theme.words[row].sound) {
-            m_theme.words[row].sound.reset();
-            changed();
-            refreshWord();
-        }
-    });
+    connect(m_clearSound, &QPushButton::clicked, this, [this] { m_document.setSound(currentWord(), std::nullopt); });
+    return row;
+}
 
-    auto *bottom = new QHBoxLayout;
+QLayout *ThemeEditor::createButtonRow()
+{
+    auto *row = new QHBoxLayout;
     QPushButton *tryButton = makeButton(QStringLiteral("Probeer &uit"), "probeerUit",
                                         QStringLiteral("Open het thema zoals het kind het ziet"));
-    QPushButton *saveButton = makeButton(QStringLiteral("Bewa&ren"), "bewaren");
+    QPushButton *saveButton = makeButton(QStringLiteral("Bewa&ren"), "bewaren",
+                                         QStringLiteral("Bewaar het thema; een thema dat nog niet klaar is, als concept"));
     QPushButton *deleteButton = makeButton(QStringLiteral("Verw&ijderen"), "verwijderen",
                                            QStringLiteral("Verplaats het thema naar de prullenbak"));
-    QPushButton *share = makeButton(QStringLiteral("&Delen…"), "delen",
-                                    QStringLiteral("Bewaar een kopie als één bestand voor een collega"));
+    QPushButton *shareButton = makeButton(QStringLiteral("&Delen…"), "delen",
+                                          QStringLiteral("Bewaar een kopie als één bestand voor een collega"));
     QPushButton *import = makeButton(QStringLiteral("Thema toe&voegen…"), "themaToevoegen",
                                      QStringLiteral("Voeg een thema van een collega toe"));
     QPushButton *fresh = makeButton(QStringLiteral("Nieuw thema"), "nieuw");
     QPushButton *close = makeButton(QStringLiteral("&Sluiten"), "sluiten");
-    for (QPushButton *b : {tryButton, saveButton, deleteButton, share, import, fresh})
-        bottom->addWidget(b);
-    bottom->addStretch();
-    bottom->addWidget(close);
-    top->addLayout(bottom);
-    connect(tryButton, &QPushButton::clicked, this, [this] {
-        if (const auto problem = checkTheme(m_theme)) {
-            tell(*problem);
-            return;
-        }
-        addMissingVoices();
-        emit tryOut(m_theme);
-    });
+    for (QPushButton *b : {tryButton, saveButton, deleteButton, shareButton, import, fresh})
+        row->addWidget(b);
+    row->addStretch();
+    row->addWidget(close);
+    connect(tryButton, &QPushButton::clicked, this, &ThemeEditor::tryTheme);
     connect(saveButton, &QPushButton::clicked, this, &ThemeEditor::save);
     connect(deleteButton, &QPushButton::clicked, this, &ThemeEditor::remove);
-    connect(share, &QPushButton::clicked, this, [this] {
-        const QString file = chooseFile(true, QStringLiteral("Spelthema (*.spelthema)"));
-        if (!file.isEmpty())
-            shareTo(file.endsWith(QStringLiteral(".spelthema")) ? file : file + QStringLiteral(".spelthema"));
-    });
+    connect(shareButton, &QPushButton::clicked, this, &ThemeEditor::share);
     connect(import, &QPushButton::clicked, this, [this] {
-        const QString file = chooseFile(false, QStringLiteral("Spelthema (*.spelthema)"));
+        const QString file = chosenFile(false, QStringLiteral("Spelthema (*.spelthema)"));
         if (!file.isEmpty())
             importFrom(file);
     });
     connect(fresh, &QPushButton::clicked, this, [this] {
-        if (confirmDiscard())
+        if (maybeSave())
             newTheme();
     });
     connect(close, &QPushButton::clicked, this, &ThemeEditor::reject);
+    return row;
+}
 
-    resize(820, 560);
+// Undo, redo and save, from the keyboard as in every editor.
+void ThemeEditor::createActions()
+{
+    // Fixed button texts; what a click undoes or redoes is in the tooltip.
+    QUndoStack &stack = m_document.undoStack();
+    auto *undo = new QAction(QStringLiteral("Ongedaan maken"), this);
+    undo->setObjectName(QStringLiteral("ongedaanMakenActie"));
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setEnabled(false);
+    connect(undo, &QAction::triggered, &stack, &QUndoStack::undo);
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::undoTextChanged, undo, [undo](const QString &what) {
+        undo->setToolTip(what.isEmpty() ? QString() : QStringLiteral("Ongedaan maken: %1").arg(what));
+    });
+    auto *redo = new QAction(QStringLiteral("Opnieuw"), this);
+    redo->setObjectName(QStringLiteral("opnieuwActie"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setEnabled(false);
+    connect(redo, &QAction::triggered, &stack, &QUndoStack::redo);
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::redoTextChanged, redo, [redo](const QString &what) {
+        redo->setToolTip(what.isEmpty() ? QString() : QStringLiteral("Opnieuw: %1").arg(what));
+    });
+    auto *save = new QAction(QStringLiteral("Bewaren"), this);
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &ThemeEditor::save);
+    for (QAction *action : {undo, redo, save}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    findChild<QToolButton *>(QStringLiteral("ongedaanMaken"))->setDefaultAction(undo);
+    findChild<QToolButton *>(QStringLiteral("opnieuw"))->setDefaultAction(redo);
 }
 
 void ThemeEditor::fillThemeChoice()
 {
+    QSignalBlocker block(m_themeChoice);
     m_themeChoice->clear();
     m_themeChoice->addItem(QStringLiteral("(nieuw thema)"));
     for (const StoredTheme &stored : m_store.list()) {
@@ -375,70 +495,85 @@ void ThemeEditor::fillThemeChoice()
             continue;
         m_themeChoice->addItem(stored.name, stored.path);
     }
-    const int index = m_path.isEmpty() ? 0 : m_themeChoice->findData(m_path);
+    for (const StoredDraft &draft : listDrafts(m_store)) {
+        if (!draft.problem.isEmpty())
+            continue;
+        m_themeChoice->addItem(QStringLiteral("%1 (nog niet klaar: %2)").arg(draft.name, draft.missing), draft.path);
+    }
+    const QString current = path();
+    const int index = current.isEmpty() ? 0 : m_themeChoice->findData(current);
     m_themeChoice->setCurrentIndex(std::max(0, index));
 }
 
 void ThemeEditor::openChosenTheme(int index)
 {
-    const QString path = m_themeChoice->itemData(index).toString();
-    if (path == m_path)
-        return;
-    if (!confirmDiscard()) {
+    const QString chosen = m_themeChoice->itemData(index).toString();
+    if (chosen == path() || !maybeSave()) {
         fillThemeChoice();
         return;
     }
-    if (path.isEmpty())
+    if (chosen.isEmpty())
         newTheme();
     else
-        openTheme(path);
+        openTheme(chosen);
 }
 
 void ThemeEditor::newTheme()
 {
     cancelRecording();
-    m_theme = OwnTheme{};
-    m_path.clear();
-    m_modified = false;
-    m_name->clear();
+    m_document.clear();
+    m_status->clear();
     fillThemeChoice();
-    refreshWords();
 }
 
-bool ThemeEditor::openTheme(const QString &path)
+bool ThemeEditor::openTheme(const QString &file)
 {
+    const bool draft = QFileInfo(file).absolutePath() == QFileInfo(draftFolder(m_store)).absoluteFilePath();
     Checked<OwnTheme> loaded = runInBackground<Checked<OwnTheme>>(
-        this, QStringLiteral("Het thema wordt geopend\u2026"), [path] { return ThemeStore::load(path); });
+        this, QStringLiteral("Het thema wordt geopend\u2026"),
+        [file, draft] { return draft ? loadDraft(file) : ThemeStore::load(file); });
     if (!loaded) {
-        tell(QStringLiteral("%1 kan niet worden geopend. %2").arg(quoted(QFileInfo(path).fileName()), loaded.reason()));
+        tell(QStringLiteral("%1 kan niet worden geopend. %2").arg(quoted(QFileInfo(file).fileName()), loaded.reason()));
         fillThemeChoice();
         return false;
     }
     cancelRecording();
-    m_theme = std::move(loaded).value();
-    m_path = path;
-    m_modified = false;
-    m_name->setText(m_theme.name);
+    // A draft continues the teacher's theme of the same name, if she has one.
+    QString themePath;
+    if (draft) {
+        const QString named = m_store.pathFor(loaded.value().name);
+        if (QFileInfo::exists(named))
+            themePath = named;
+    }
+    m_document.open(std::move(loaded).value(), draft ? themePath : file, draft ? file : QString());
+    m_status->clear();
     fillThemeChoice();
-    refreshWords();
     return true;
 }
 
-void ThemeEditor::changed()
+bool ThemeEditor::maybeSave()
 {
-    m_modified = true;
-    refreshButtons();
-}
-
-bool ThemeEditor::confirmDiscard()
-{
-    return !m_modified || ask(QStringLiteral("Het thema is nog niet bewaard. Wil je de veranderingen weggooien?"));
+    if (!m_document.isModified())
+        return true;
+    const QString name = theme().name.isEmpty() ? QStringLiteral("zonder naam") : quoted(theme().name);
+    switch (askSave(QStringLiteral("Het thema %1 is veranderd. Wil je de veranderingen bewaren?").arg(name))) {
+    case SaveAnswer::Save:
+        return save();
+    case SaveAnswer::Discard:
+        cancelRecording();
+        m_document.revert();
+        fillThemeChoice();
+        return true;
+    case SaveAnswer::Cancel:
+        break;
+    }
+    return false;
 }
 
 int ThemeEditor::currentWord() const
 {
     const int row = m_words->currentRow();
-    return row >= 0 && row < m_theme.words.size() ? row : -1;
+    return row >= 0 && row < theme().words.size() ? row : -1;
 }
 
 void ThemeEditor::selectWord(int row)
@@ -446,18 +581,35 @@ void ThemeEditor::selectWord(int row)
     m_words->setCurrentRow(row);
 }
 
-void ThemeEditor::refreshWords()
+// The document changed: everything shown follows it, with `row` chosen.
+void ThemeEditor::refresh(int row)
 {
-    const int keep = m_words->currentRow();
-    QSignalBlocker block(m_words);
-    m_words->clear();
-    for (const OwnWord &w : m_theme.words) {
-        auto *item = new QListWidgetItem(w.picture.image.isNull() ? QStringLiteral("%1  (nog geen plaatje)").arg(w.word)
-                                                                  : w.word);
-        m_words->addItem(item);
+    // The name is kept trimmed; a space being typed stays in the box.
+    if (m_name->text().trimmed() != theme().name)
+        m_name->setText(theme().name);
+    refreshWords(row);
+    refreshTitle();
+}
+
+void ThemeEditor::refreshWords(int row)
+{
+    const int keep = row >= 0 ? row : m_words->currentRow();
+    const int count = static_cast<int>(theme().words.size());
+    const int chosen = std::min(std::max(keep, 0), count - 1);
+    {
+        QSignalBlocker block(m_words);
+        m_words->clear();
+        for (const OwnWord &w : theme().words) {
+            m_words->addItem(w.picture.image.isNull() ? QStringLiteral("%1  (nog geen plaatje)").arg(w.word) : w.word);
+        }
+        m_words->setCurrentRow(chosen);
     }
-    m_words->setCurrentRow(std::min<int>(std::max(keep, 0), m_theme.words.size() - 1));
-    block.unblock();
+    // A step about one word shows that word; other changes (voices, the
+    // name) leave what the teacher is typing alone.
+    if (row >= 0 && chosen >= 0 && !m_wordEdit->hasFocus()) {
+        m_wordEdit->setText(theme().words[chosen].word);
+        m_wordEdit->selectAll();
+    }
     refreshWord();
 }
 
@@ -467,12 +619,17 @@ void ThemeEditor::refreshWord()
     if (row < 0) {
         m_star->setPicture(QImage(), {});
     } else {
-        const OwnWord &w = m_theme.words[row];
+        const OwnWord &w = theme().words[row];
         m_star->setPicture(w.picture.image, w.star);
-        if (!m_wordEdit->hasFocus())
-            m_wordEdit->setText(w.word);
     }
     refreshButtons();
+}
+
+void ThemeEditor::refreshTitle()
+{
+    setWindowTitle(QStringLiteral("Thema maken%1[*]")
+                       .arg(theme().name.isEmpty() ? QString() : QStringLiteral(" \u2013 ") + theme().name));
+    setWindowModified(m_document.isModified());
 }
 
 void ThemeEditor::refreshButtons()
@@ -482,20 +639,17 @@ void ThemeEditor::refreshButtons()
     button(QStringLiteral("weghalen"))->setEnabled(hasWord);
     button(QStringLiteral("aanpassen"))->setEnabled(hasWord);
     button(QStringLiteral("omhoog"))->setEnabled(row > 0);
-    button(QStringLiteral("omlaag"))->setEnabled(hasWord && row + 1 < m_theme.words.size());
-    button(QStringLiteral("toevoegen"))->setEnabled(m_theme.words.size() < themefile::kMaxWords);
+    button(QStringLiteral("omlaag"))->setEnabled(hasWord && row + 1 < theme().words.size());
+    button(QStringLiteral("toevoegen"))->setEnabled(theme().words.size() < themefile::kMaxWords);
     for (const char *name : {"uitBestand", "plakken", "eigenPlaatje"})
         button(QLatin1StringView(name))->setEnabled(hasWord);
-    button(QStringLiteral("verwijderen"))->setEnabled(!m_path.isEmpty());
-    const QString colourName = m_theme.background ? m_theme.background->name() : QStringLiteral("gewone kleur");
+    button(QStringLiteral("verwijderen"))->setEnabled(!path().isEmpty());
+    const QString colourName = theme().background ? theme().background->name() : QStringLiteral("gewone kleur");
     m_colour->setAccessibleDescription(QStringLiteral("Achtergrondkleur: %1").arg(colourName));
-    const QColor swatch = m_theme.background.value_or(QColor(220, 240, 230));
+    const QColor swatch = theme().background.value_or(QColor(220, 240, 230));
     m_colour->setStyleSheet(QStringLiteral("background-color: %1; color: %2")
                                 .arg(swatch.name(), swatch.lightness() > 128 ? QStringLiteral("black")
                                                                              : QStringLiteral("white")));
-    setWindowTitle(QStringLiteral("Thema maken%1%2")
-                       .arg(m_theme.name.isEmpty() ? QString() : QStringLiteral(" – ") + m_theme.name,
-                            m_modified ? QStringLiteral(" *") : QString()));
     refreshSound();
 }
 
@@ -506,20 +660,20 @@ void ThemeEditor::refreshSound()
     const int row = currentWord();
     // A recording belongs to the word it was started for; once another word
     // is chosen, or this one is renamed or moved, it is not wanted any more.
-    if (m_recordingRow >= 0 && (row != m_recordingRow || m_theme.words[row].word != m_recordingWord))
+    if (m_recordingRow >= 0 && (row != m_recordingRow || theme().words[row].word != m_recordingWord))
         cancelRecording();
     const bool recording = m_recordingRow >= 0;
-    const bool hasSound = row >= 0 && m_theme.words[row].sound.has_value();
+    const bool hasSound = row >= 0 && theme().words[row].sound.has_value();
     // The program's voice, made when the theme was saved: what the child
     // hears when there is no recording.
-    const bool hasVoice = row >= 0 && m_theme.words[row].voice.has_value();
+    const bool hasVoice = row >= 0 && theme().words[row].voice.has_value();
     const Recorder::Microphone microphone = m_recorder->microphone();
 
     QString state;
     if (recording) {
         state = QStringLiteral("Bezig met opnemen…");
     } else if (hasSound) {
-        const double seconds = m_theme.words[row].sound->milliseconds() / 1000.0;
+        const double seconds = theme().words[row].sound->milliseconds() / 1000.0;
         state = QStringLiteral("Eigen opname (%1 s)").arg(QLocale(QLocale::Dutch).toString(seconds, 'f', 1));
     } else if (hasVoice) {
         state = QStringLiteral("Stem van het programma");
@@ -560,7 +714,7 @@ void ThemeEditor::toggleRecording()
     if (row < 0 || !m_recorder->start(kRecordingMilliseconds))
         return;
     m_recordingRow = row;
-    m_recordingWord = m_theme.words[row].word;
+    m_recordingWord = theme().words[row].word;
     refreshSound();
 }
 
@@ -578,7 +732,7 @@ void ThemeEditor::keepRecording(const Clip &clip)
     const int row = m_recordingRow;
     const QString word = std::exchange(m_recordingWord, QString());
     m_recordingRow = -1;
-    if (row < 0 || row != currentWord() || m_theme.words[row].word != word) {
+    if (row < 0 || row != currentWord() || theme().words[row].word != word) {
         refreshSound();
         return;
     }
@@ -595,8 +749,7 @@ void ThemeEditor::keepRecording(const Clip &clip)
         tell(QStringLiteral("De opname is niet bewaard. %1").arg(*problem));
         return;
     }
-    m_theme.words[row].sound = std::move(sound);
-    changed();
+    m_document.setSound(row, std::move(sound));
 }
 
 bool ThemeEditor::playRecording()
@@ -604,7 +757,7 @@ bool ThemeEditor::playRecording()
     const int row = currentWord();
     if (row < 0 || m_recordingRow >= 0)
         return false;
-    const OwnWord &w = m_theme.words[row];
+    const OwnWord &w = theme().words[row];
     const std::optional<OwnSound> &said = w.sound ? w.sound : w.voice;
     if (!said)
         return false;
@@ -618,25 +771,25 @@ bool ThemeEditor::playRecording()
 
 bool ThemeEditor::addWord(const QString &word)
 {
-    QStringList others;
-    for (const OwnWord &w : m_theme.words)
-        others << w.word;
-    if (m_theme.words.size() >= themefile::kMaxWords) {
-        m_wordMessage->setText(QStringLiteral("Een thema heeft hoogstens %1 woorden.").arg(themefile::kMaxWords));
-        return false;
-    }
-    if (const auto problem = checkWord(word, others)) {
+    if (const auto problem = m_document.addWord(word)) {
         showWordProblem(*problem);
         return false;
     }
     m_wordMessage->clear();
-    OwnWord w;
-    w.word = word;
-    m_theme.words.append(w);
-    changed();
-    refreshWords();
-    m_words->setCurrentRow(m_theme.words.size() - 1);
+    if (!fitsOnWorksheet(word)) {
+        m_wordMessage->setText(QStringLiteral("Let op: %1 is lang. Op een werkblad worden de letters er klein van.")
+                                   .arg(quoted(word)));
+    }
     return true;
+}
+
+void ThemeEditor::addTypedWord()
+{
+    if (addWord(m_wordEdit->text())) {
+        // Ready for the next word.
+        m_wordEdit->clear();
+        m_wordEdit->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void ThemeEditor::showWordProblem(const WordProblem &problem)
@@ -653,45 +806,27 @@ void ThemeEditor::applyWordEdit()
     const int row = currentWord();
     if (row < 0)
         return;
-    QStringList others;
-    for (int i = 0; i < m_theme.words.size(); ++i) {
-        if (i != row)
-            others << m_theme.words[i].word;
-    }
     const QString word = m_wordEdit->text();
-    if (const auto problem = checkWord(word, others)) {
+    if (const auto problem = m_document.renameWord(row, word)) {
         showWordProblem(*problem);
         return;
     }
     m_wordMessage->clear();
-    m_theme.words[row].word = word;
-    // A recording or voice of the old word no longer fits.
-    m_theme.words[row].sound.reset();
-    m_theme.words[row].voice.reset();
-    changed();
-    refreshWords();
+    if (!fitsOnWorksheet(word)) {
+        m_wordMessage->setText(QStringLiteral("Let op: %1 is lang. Op een werkblad worden de letters er klein van.")
+                                   .arg(quoted(word)));
+    }
 }
 
 void ThemeEditor::removeWord()
 {
-    const int row = currentWord();
-    if (row < 0)
-        return;
-    m_theme.words.removeAt(row);
-    changed();
-    refreshWords();
+    m_document.removeWord(currentWord());
 }
 
 void ThemeEditor::moveWord(int delta)
 {
     const int row = currentWord();
-    const int to = row + delta;
-    if (row < 0 || to < 0 || to >= m_theme.words.size())
-        return;
-    m_theme.words.move(row, to);
-    changed();
-    refreshWords();
-    m_words->setCurrentRow(to);
+    m_document.moveWord(row, row + delta);
 }
 
 bool ThemeEditor::setPictureFromFile(const QString &file)
@@ -718,17 +853,14 @@ bool ThemeEditor::setPicture(Checked<OwnPicture> picture)
         tell(picture.reason());
         return false;
     }
-    m_theme.words[row].picture = std::move(picture).value();
-    changed();
-    refreshWords();
-    return true;
+    return m_document.setPicture(row, std::move(picture).value());
 }
 
 bool ThemeEditor::setPictureFromBytes(const QByteArray &bytes, const QString &what)
 {
     if (currentWord() < 0)
         return false;
-    return setPicture(readPicture(bytes, kPictureKinds, QStringLiteral("Het plaatje %1").arg(what)));
+    return setPicture(readPicture(bytes, pictureKinds(), QStringLiteral("Het plaatje %1").arg(what)));
 }
 
 bool ThemeEditor::setPictureFromImage(const QImage &image)
@@ -740,32 +872,39 @@ bool ThemeEditor::setPictureFromImage(const QImage &image)
 
 bool ThemeEditor::setStar(QPointF fraction)
 {
-    const int row = currentWord();
-    if (row < 0 || m_theme.words[row].picture.image.isNull())
-        return false;
-    m_theme.words[row].star = QPointF(std::clamp(fraction.x(), 0.0, 1.0), std::clamp(fraction.y(), 0.0, 1.0));
-    changed();
-    refreshWord();
-    return true;
+    return m_document.setStar(currentWord(), fraction);
 }
 
 void ThemeEditor::setBackground(std::optional<QColor> colour)
 {
-    m_theme.background = colour;
-    changed();
+    m_document.setBackground(colour);
 }
 
 void ThemeEditor::chooseColour()
 {
-    const QColor chosen = QColorDialog::getColor(m_theme.background.value_or(QColor(220, 240, 230)), this,
-                                                 QStringLiteral("Achtergrondkleur"));
-    if (chosen.isValid())
-        setBackground(chosen.toRgb());
+    QColorDialog dialog(theme().background.value_or(QColor(220, 240, 230)), this);
+    dialog.setWindowTitle(QStringLiteral("Achtergrondkleur"));
+    if (dialog.exec() == QDialog::Accepted && dialog.selectedColor().isValid())
+        setBackground(dialog.selectedColor().toRgb());
+}
+
+QString ThemeEditor::pictureFilter()
+{
+    return canReadWebP() ? QStringLiteral("Plaatjes (*.png *.jpg *.jpeg *.gif *.bmp *.webp)")
+                         : QStringLiteral("Plaatjes (*.png *.jpg *.jpeg *.gif *.bmp)");
+}
+
+QString ThemeEditor::chosenFile(bool forSaving, const QString &filter, const QString &proposed)
+{
+    const QString file = chooseFile(forSaving, filter, proposed);
+    if (!file.isEmpty())
+        m_lastFolder = QFileInfo(file).absolutePath();
+    return file;
 }
 
 void ThemeEditor::choosePicture()
 {
-    const QString file = chooseFile(false, QStringLiteral("Plaatjes (*.png *.jpg *.jpeg *.gif *.bmp *.webp)"));
+    const QString file = chosenFile(false, pictureFilter());
     if (!file.isEmpty())
         setPictureFromFile(file);
 }
@@ -820,34 +959,72 @@ void ThemeEditor::chooseOwnPicture()
     if (chooser.exec() != QDialog::Accepted || !grid->currentItem())
         return;
     const auto id = static_cast<PictureId>(grid->currentItem()->data(Qt::UserRole).toInt());
-    setPictureFromImage(picture(id).toImage());
+    // Drawn as large as a photo is kept, so that it prints sharp.
+    const QSize size = pictureInfo(id).size();
+    const qreal ratio = qreal(themefile::kMaxPictureSide) / std::max(size.width(), size.height());
+    QImage image = pictureFromDrawing(id, ratio).toImage();
+    image.setDevicePixelRatio(1.0);
+    setPictureFromImage(image);
+}
+
+QString ThemeEditor::notFinished(const QString &toDo) const
+{
+    const QString missing = m_document.missing();
+    if (!missing.isEmpty()) {
+        return QStringLiteral("Het thema is nog niet klaar: %1. Geef elk woord een plaatje om het %2.")
+            .arg(missing, toDo);
+    }
+    if (const auto problem = checkTheme(theme()))
+        return QStringLiteral("Het thema is nog niet klaar. %1").arg(*problem);
+    return {};
+}
+
+void ThemeEditor::tryTheme()
+{
+    if (const QString problem = notFinished(QStringLiteral("uit te proberen")); !problem.isEmpty()) {
+        tell(problem);
+        return;
+    }
+    addMissingVoices();
+    emit tryOut(theme());
+}
+
+void ThemeEditor::share()
+{
+    if (const QString problem = notFinished(QStringLiteral("te delen")); !problem.isEmpty()) {
+        tell(problem);
+        return;
+    }
+    const QString proposed = ThemeStore::fileNameFor(theme().name);
+    QString file = chosenFile(true, QStringLiteral("Spelthema (*.spelthema)"), proposed);
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QStringLiteral(".spelthema"), Qt::CaseInsensitive))
+        file += QStringLiteral(".spelthema");
+    shareTo(file);
 }
 
 bool ThemeEditor::save()
 {
-    if (const auto problem = checkTheme(m_theme)) {
-        tell(QStringLiteral("Het thema is nog niet klaar om te bewaren. %1").arg(*problem));
-        return false;
-    }
-    QString target = m_path;
-    const QString named = m_store.pathFor(m_theme.name);
-    if (target.isEmpty() || (named != target && QFileInfo::exists(named))) {
-        if (QFileInfo::exists(named) && named != m_path
-            && !ask(QStringLiteral("Er is al een thema %1. Wil je het vervangen door dit thema?").arg(quoted(m_theme.name))))
-            return false;
-        target = named;
-    }
-    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
-        tell(QStringLiteral("De map voor eigen thema's kan niet worden gemaakt: %1").arg(QFileInfo(target).absolutePath()));
-        return false;
-    }
+    cancelRecording();
     addMissingVoices();
-    if (const auto failure = saveTheme(m_theme, target)) {
-        tell(QStringLiteral("Het thema is niet bewaard. %1").arg(*failure));
+    const std::optional<QString> failure = m_document.save(m_store, [this](const QString &name) {
+        return ask(QStringLiteral("Er is al een thema %1. Wil je het vervangen door dit thema?").arg(quoted(name)));
+    });
+    if (failure) {
+        if (!failure->isEmpty()) {
+            tell(QStringLiteral("Het thema is niet bewaard. %1").arg(*failure));
+            if (checkThemeName(theme().name))
+                m_name->setFocus(Qt::OtherFocusReason);
+        }
         return false;
     }
-    m_path = target;
-    m_modified = false;
+    const QString missing = m_document.missing();
+    m_status->setText(missing.isEmpty()
+                          ? QStringLiteral("Bewaard in %1.").arg(folderOf(m_document.savedTo()))
+                          : QStringLiteral("Bewaard als concept (nog niet klaar: %1) in %2. Kinderen zien het pas als "
+                                           "elk woord een plaatje heeft.")
+                                .arg(missing, folderOf(m_document.savedTo())));
     fillThemeChoice();
     refreshButtons();
     emit themesChanged();
@@ -857,25 +1034,25 @@ bool ThemeEditor::save()
 void ThemeEditor::addMissingVoices()
 {
     const VoiceMaker &makeVoice = m_store.voiceMaker();
-    const bool needed = std::any_of(m_theme.words.cbegin(), m_theme.words.cend(), [&makeVoice](const OwnWord &word) {
+    const bool needed = std::any_of(theme().words.cbegin(), theme().words.cend(), [&makeVoice](const OwnWord &word) {
         return word.sound ? word.voice.has_value() : !word.voice && makeVoice;
     });
     if (!needed)
         return;
     // The window takes no input meanwhile, so the theme cannot change under
     // the voices.
-    OwnTheme voiced = m_theme;
+    OwnTheme voiced = theme();
     runInBackground(this, QStringLiteral("De woorden worden ingesproken\u2026"),
                     std::function<void()>([&voiced, &makeVoice] { addVoices(voiced, makeVoice); }));
-    m_theme = std::move(voiced);
-    refreshSound();
+    m_document.setVoices(voiced);
 }
 
 bool ThemeEditor::remove()
 {
-    if (m_path.isEmpty())
+    const QString file = path();
+    if (file.isEmpty())
         return false;
-    if (!ask(QStringLiteral("Wil je het thema %1 naar de prullenbak verplaatsen?").arg(quoted(m_theme.name))))
+    if (!ask(QStringLiteral("Wil je het thema %1 naar de prullenbak verplaatsen?").arg(quoted(theme().name))))
         return false;
     // The desktop's wastebasket in the user's data folder. Made here when it
     // does not exist yet, so that the move never falls back to a folder
@@ -883,8 +1060,8 @@ bool ThemeEditor::remove()
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
     QDir().mkpath(trash + QStringLiteral("/files"));
     QDir().mkpath(trash + QStringLiteral("/info"));
-    QFile file(m_path);
-    if (!file.moveToTrash()) {
+    QFile moved(file);
+    if (!moved.moveToTrash()) {
         tell(QStringLiteral("Het thema kan niet naar de prullenbak worden verplaatst; het is niet verwijderd."));
         return false;
     }
@@ -895,21 +1072,22 @@ bool ThemeEditor::remove()
 
 bool ThemeEditor::shareTo(const QString &file)
 {
-    if (const auto problem = checkTheme(m_theme)) {
-        tell(QStringLiteral("Het thema is nog niet klaar om te delen. %1").arg(*problem));
+    if (const QString problem = notFinished(QStringLiteral("te delen")); !problem.isEmpty()) {
+        tell(problem);
         return false;
     }
     addMissingVoices();
-    if (const auto failure = saveTheme(m_theme, file)) {
+    if (const auto failure = saveTheme(theme(), file)) {
         tell(QStringLiteral("Het bestand is niet bewaard. %1").arg(*failure));
         return false;
     }
+    m_status->setText(QStringLiteral("Gedeeld als %1.").arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
     return true;
 }
 
 bool ThemeEditor::importFrom(const QString &file)
 {
-    if (!confirmDiscard())
+    if (!maybeSave())
         return false;
     // A file full of photos takes a while to read: the window keeps painting.
     const ThemeStore &store = m_store;
@@ -960,7 +1138,7 @@ void ThemeEditor::dropEvent(QDropEvent *event)
 
 void ThemeEditor::closeEvent(QCloseEvent *event)
 {
-    if (confirmDiscard())
+    if (maybeSave())
         event->accept();
     else
         event->ignore();
@@ -984,7 +1162,7 @@ void ThemeEditor::hideEvent(QHideEvent *event)
 
 void ThemeEditor::reject()
 {
-    if (confirmDiscard())
+    if (maybeSave())
         QDialog::reject();
 }
 

@@ -6,6 +6,10 @@
 // her own recording of the word. From here she tries the theme out, saves
 // it, deletes it, shares it as one file and adds a colleague's file.
 //
+// The theme itself lives in a ThemeDocument; the window builds the controls,
+// turns the teacher's steps into the document's commands and shows the
+// document whenever it changes. An unfinished theme is saved as a draft.
+//
 // The window works with the keyboard alone: every control has a mnemonic or
 // is reached with Tab, the star moves with the arrow keys.
 //
@@ -15,6 +19,8 @@
 // made, away from the window's thread; until a microphone is found
 // "Opnemen" stays off.
 
+#include "editor/themedocument.h"
+#include "platform/savequestion.h"
 #include "sound/recorder.h"
 #include "themefile/owntheme.h"
 #include "themefile/themestore.h"
@@ -27,6 +33,7 @@
 #include <optional>
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -46,15 +53,25 @@ public:
                 QWidget *parent = nullptr);
     ~ThemeEditor() override;
 
-    // The theme as the window holds it now.
-    const OwnTheme &theme() const { return m_theme; }
-    // The file the theme was read from or saved to; empty for a new one.
-    const QString &path() const { return m_path; }
-    bool isModified() const { return m_modified; }
+    // The theme being made, with its history and its file.
+    ThemeDocument &document() { return m_document; }
+    const OwnTheme &theme() const { return m_document.theme(); }
+    // The file the theme was read from or saved to (a draft's file while it
+    // is one); empty for a new one.
+    QString path() const;
+    bool isModified() const { return m_document.isModified(); }
 
-    // Starts a new, empty theme, or opens the teacher's theme in `path`.
+    // Starts a new, empty theme, or opens the teacher's theme or draft in
+    // `path`, without asking (see maybeSave()).
     void newTheme();
     bool openTheme(const QString &path);
+
+    // Asks the teacher what to do with changes that are not saved yet, as
+    // leaving the window, opening another theme, "Nieuw thema" and ending
+    // the program do: true when nothing is lost any more (saved, dropped or
+    // nothing to save), false when she cancelled or saving failed; her work
+    // is then as it was.
+    bool maybeSave();
 
     // The steps behind the buttons, each true when it worked; a failure is
     // told to the teacher and changes nothing.
@@ -66,6 +83,7 @@ public:
     bool setPictureFromImage(const QImage &image);
     bool setStar(QPointF fraction);
     void setBackground(std::optional<QColor> colour);
+    // Saves a finished theme, or an unfinished one as a draft.
     bool save();
     bool remove();
     bool shareTo(const QString &file);
@@ -83,19 +101,29 @@ public:
     static constexpr int kRecordingMilliseconds = 3000;
 
     // Questions and messages go through these, so the window can be driven
-    // without a person: ask() answers a yes/no question, tell() shows a
-    // message, chooseFile() asks for a file name (empty: cancelled).
+    // without a person: ask() answers a yes/no question, askSave() the
+    // question about unsaved changes, tell() shows a message, chooseFile()
+    // asks for a file name (empty: cancelled), proposing `proposed` when
+    // saving.
     std::function<bool(const QString &question)> ask;
+    std::function<SaveAnswer(const QString &question)> askSave;
     std::function<void(const QString &message)> tell;
-    std::function<QString(bool forSaving, const QString &filter)> chooseFile;
+    std::function<QString(bool forSaving, const QString &filter, const QString &proposed)> chooseFile;
 
     // Names of the controls, for tests and the screen reader.
     QLineEdit *nameEdit() const { return m_name; }
     QLineEdit *wordEdit() const { return m_wordEdit; }
     QListWidget *wordList() const { return m_words; }
+    QComboBox *themeChoice() const { return m_themeChoice; }
     QPushButton *button(const QString &objectName) const;
     QLabel *wordMessage() const { return m_wordMessage; }
+    // The last confirmation ("Bewaard in …").
+    QLabel *statusLine() const { return m_status; }
     StarPicture *starPicture() const { return m_star; }
+
+    // The picture filter of the file dialog: only formats this machine can
+    // really decode are offered.
+    static QString pictureFilter();
 
 signals:
     // "Probeer uit": the theme as the child would see it.
@@ -112,38 +140,53 @@ protected:
     void reject() override;
 
 private:
-    void buildControls();
-    void refreshWords();
+    QLayout *createThemeRow();
+    QLayout *createNameRow();
+    QWidget *createWordsBox();
+    QWidget *createPictureBox();
+    QLayout *createSoundRow();
+    QLayout *createButtonRow();
+    void createActions();
+
+    void refresh(int row);
+    void refreshWords(int row);
     void refreshWord();
     void refreshButtons();
     void refreshSound();
+    void refreshTitle();
     void keepRecording(const Clip &clip);
     void cancelRecording();
     void fillThemeChoice();
-    void changed();
-    bool confirmDiscard();
     void choosePicture();
     void pastePicture();
     void chooseOwnPicture();
     void chooseColour();
     void applyWordEdit();
+    void addTypedWord();
     void openChosenTheme(int index);
+    void tryTheme();
+    void share();
     bool setPicture(Checked<OwnPicture> picture);
+    // What the teacher is told when the theme cannot be tried out or shared
+    // yet; empty when it can.
+    QString notFinished(const QString &toDo) const;
     // Gives every word without a recording the program's voice, as the
     // theme is saved, shared or tried out.
     void addMissingVoices();
     // Shows why a word cannot be used and puts the fix, if any, in the box.
     void showWordProblem(const WordProblem &problem);
+    QString chosenFile(bool forSaving, const QString &filter, const QString &proposed = {});
 
     ThemeStore &m_store;
     Speaker &m_speaker;
     std::unique_ptr<Recorder> m_recorder;
+    ThemeDocument m_document;
     // The word a recording under way is for: its row and its letters.
     int m_recordingRow = -1;
     QString m_recordingWord;
-    OwnTheme m_theme;
-    QString m_path;
-    bool m_modified = false;
+    // Where the file dialogs start: the folder last used, at first the
+    // Pictures folder.
+    QString m_lastFolder;
 
     QComboBox *m_themeChoice = nullptr;
     QLineEdit *m_name = nullptr;
@@ -156,6 +199,7 @@ private:
     QPushButton *m_record = nullptr;
     QPushButton *m_play = nullptr;
     QPushButton *m_clearSound = nullptr;
+    QLabel *m_status = nullptr;
 };
 
 // The picture of the chosen word with its star; a click or the arrow keys

@@ -1,67 +1,39 @@
 #include "clip.h"
 
+#include "wav.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
-#include <QtEndian>
 
 namespace tobbelwerk {
 
-namespace {
-
-quint32 le32(const QByteArray &bytes, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
-
-quint16 le16(const QByteArray &bytes, qsizetype at)
-{
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
-}
-
-}  // namespace
-
 Clip clipFromWav(const QByteArray &wav, const QString &name)
 {
-    if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE")
-        return {};
+    // The built-in clips' rules on the common walk: 16-bit mono PCM at
+    // 8-192 kHz; a data chunk whose size is too large (a writer that could
+    // not seek back) gives what is there, in whole samples.
     bool formatOk = false;
     int rate = 0;
-    // Walk the chunks: "fmt " describes the samples, "data" holds them.
-    qsizetype at = 12;
-    while (at + 8 <= wav.size()) {
-        const QByteArray id = wav.mid(at, 4);
-        const quint32 size = le32(wav, at + 4);
-        const qsizetype body = at + 8;
-        const qsizetype available = wav.size() - body;
-        if (id == "fmt ") {
-            if (size < 16 || available < 16)
-                return {};
-            const quint16 format = le16(wav, body);
-            const quint16 channels = le16(wav, body + 2);
-            const quint32 sampleRate = le32(wav, body + 4);
-            const quint16 bits = le16(wav, body + 14);
-            // 1 is plain PCM; 0xFFFE (extensible) is what some writers use
-            // for the same samples.
-            formatOk = (format == 1 || format == 0xFFFE) && channels == 1 && bits == 16 && sampleRate >= 8000
-                && sampleRate <= 192000;
-            rate = static_cast<int>(sampleRate);
-        } else if (id == "data") {
-            if (!formatOk)
-                return {};
-            // A writer that could not seek back may leave the size too
-            // large: take what is there, in whole samples.
-            const qsizetype length = qMin<qsizetype>(size, available) & ~qsizetype(1);
-            if (length <= 0)
-                return {};
-            return Clip{name, wav.mid(body, length), rate};
+    Clip clip;
+    wav::walk(wav, [&](const wav::Chunk &chunk) {
+        if (chunk.id == "fmt ") {
+            const std::optional<wav::Format> format = wav::readFormat(wav, chunk);
+            formatOk = format && chunk.declared >= 16 && format->format == wav::kPcm && format->channels == 1
+                       && format->bitsPerSample == 16 && format->sampleRate >= 8000 && format->sampleRate <= 192000;
+            rate = format ? static_cast<int>(format->sampleRate) : 0;
+            return formatOk;
         }
-        if (size > quint32(available))
-            return {};
-        at = body + size + (size & 1);  // chunks are padded to even sizes
-    }
-    return {};
+        if (chunk.id == "data") {
+            const qsizetype length = static_cast<qsizetype>(chunk.available) & ~qsizetype(1);
+            if (formatOk && length > 0)
+                clip = Clip{name, wav.mid(chunk.body, length), rate};
+            return false;
+        }
+        return chunk.available == chunk.declared;
+    });
+    return clip;
 }
 
 Clip builtInClip(const QString &key)

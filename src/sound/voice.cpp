@@ -114,4 +114,10 @@ Clip synthesiseWord(const QString &word, int timeoutMs)
     return finishVoice(clipFromWav(wav, QStringLiteral("voice/") + word));
 }
 
+Clip programVoice(const QString &word)
+{
+    const Clip builtIn = builtInClip(wordClipKey(word));
+    return builtIn.isEmpty() ? synthesiseWord(word) : builtIn;
+}
+
 }  // namespace tobbelwerk

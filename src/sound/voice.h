@@ -17,6 +17,12 @@ namespace tobbelwerk {
 // fails, or takes longer than `timeoutMs`.
 Clip synthesiseWord(const QString &word, int timeoutMs = 10000);
 
+// The program's voice saying a word of an own theme: its built-in clip when
+// the program says the word already (pronounced as checked; espeak-ng gets a
+// few words wrong on its own), else synthesiseWord(); an empty clip when the
+// voice cannot be made on this machine.
+Clip programVoice(const QString &word);
+
 // Whether the voice can be made on this machine (espeak-ng is installed).
 bool canSynthesise();
 

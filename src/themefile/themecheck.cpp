@@ -1,7 +1,7 @@
 #include "themecheck.h"
 
 #include "picture.h"
-#include "sound.h"
+#include "recording.h"
 #include "wordrules.h"
 
 #include <QLocale>
@@ -50,7 +50,9 @@ std::optional<QString> checkStar(const QPointF &star, const QString &word)
     return std::nullopt;
 }
 
-std::optional<QString> checkTheme(const OwnTheme &theme)
+namespace {
+
+std::optional<QString> checkThemeOrDraft(const OwnTheme &theme, bool draft)
 {
     if (std::optional<QString> problem = checkThemeName(theme.name))
         return problem;
@@ -68,7 +70,9 @@ std::optional<QString> checkTheme(const OwnTheme &theme)
         if (std::optional<WordProblem> problem = checkWord(word.word, earlier))
             return problem->message;
         earlier.append(word.word);
-        if (std::optional<QString> problem = checkPicture(word.picture))
+        if (draft && word.picture.image.isNull() && word.picture.data.isEmpty()) {
+            // a draft's word without a picture yet
+        } else if (std::optional<QString> problem = checkPicture(word.picture))
             return QStringLiteral("Bij '%1': %2").arg(word.word, *problem);
         if (std::optional<QString> problem = checkStar(word.star, word.word))
             return problem;
@@ -82,6 +86,18 @@ std::optional<QString> checkTheme(const OwnTheme &theme)
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> checkTheme(const OwnTheme &theme)
+{
+    return checkThemeOrDraft(theme, false);
+}
+
+std::optional<QString> checkDraft(const OwnTheme &theme)
+{
+    return checkThemeOrDraft(theme, true);
 }
 
 QColor parseThemeColour(const QString &text)

@@ -17,6 +17,8 @@ std::optional<QString> checkStar(const QPointF &star, const QString &word);
 // The theme as a whole: name, colour, number of words, every word with its
 // picture, star and sound.
 std::optional<QString> checkTheme(const OwnTheme &theme);
+// The same rules for a draft, in which a word may still lack its picture.
+std::optional<QString> checkDraft(const OwnTheme &theme);
 
 // "#rrggbb" as theme files write colours; an invalid colour when `text` is
 // anything else.

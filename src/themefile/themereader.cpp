@@ -1,7 +1,7 @@
 #include "themereader.h"
 
 #include "picture.h"
-#include "sound.h"
+#include "recording.h"
 #include "themecheck.h"
 #include "wordrules.h"
 
@@ -98,7 +98,8 @@ enum class Depth { Full, Headers };
 
 class Reading {
 public:
-    explicit Reading(const QByteArray &bytes) : m_bytes(bytes) {}
+    // A draft may hold words without a picture; nothing else is relaxed.
+    Reading(const QByteArray &bytes, bool draft) : m_bytes(bytes), m_draft(draft) {}
 
     std::optional<QString> openArchive();
     std::optional<QString> listEntries();
@@ -110,6 +111,7 @@ private:
     Checked<QByteArray> readEntry(const QString &name, qint64 limit);
 
     const QByteArray &m_bytes;
+    const bool m_draft;
     std::unique_ptr<zip_t, ZipDiscard> m_archive;
     QHash<QString, Entry> m_entries;
     bool m_duplicateSeen = false;  // libzip found two entries of one name
@@ -308,7 +310,9 @@ Checked<Plan> Reading::readPlan()
         earlier.append(word.word);
 
         const QJsonValue picture = object.value(QLatin1StringView("plaatje"));
-        if (!picture.isString() || picture.toString().isEmpty())
+        if (m_draft && picture.isUndefined()) {
+            // a draft's word that has no picture yet
+        } else if (!picture.isString() || picture.toString().isEmpty())
             return refuse(QStringLiteral("Bij '%1' in thema.json ontbreekt het plaatje ('plaatje').").arg(word.word));
         word.picture = picture.toString();
 
@@ -345,13 +349,14 @@ std::optional<QString> Reading::checkNames(const Plan &plan) const
         const auto present = [this](const QString &name) {
             return name != kJsonName && m_entries.contains(name) && !m_entries.value(name).folder;
         };
-        if (!present(word.picture))
+        if (!(m_draft && word.picture.isEmpty()) && !present(word.picture))
             return QStringLiteral("Het plaatje %1 van '%2' staat niet in het bestand.").arg(shown(word.picture), word.word);
         if (!word.sound.isEmpty() && !present(word.sound))
             return QStringLiteral("Het geluid %1 van '%2' staat niet in het bestand.").arg(shown(word.sound), word.word);
         if (!word.voice.isEmpty() && !present(word.voice))
             return QStringLiteral("De stem %1 van '%2' staat niet in het bestand.").arg(shown(word.voice), word.word);
-        named.insert(word.picture);
+        if (!word.picture.isEmpty())
+            named.insert(word.picture);
         if (!word.sound.isEmpty())
             named.insert(word.sound);
         if (!word.voice.isEmpty())
@@ -393,6 +398,15 @@ std::optional<QString> Reading::readWords(Plan &plan, Depth depth)
         OwnWord own;
         own.word = word.word;
         own.star = word.star;
+        if (word.picture.isEmpty()) {
+            // Only a draft gets here (see readPlan).
+            if (std::optional<QString> problem = readSoundEntry(word.sound, QStringLiteral("Het geluid van '%1'").arg(word.word), own.sound))
+                return problem;
+            if (std::optional<QString> problem = readSoundEntry(word.voice, QStringLiteral("De stem van '%1'").arg(word.word), own.voice))
+                return problem;
+            plan.theme.words.append(std::move(own));
+            continue;
+        }
         Checked<QByteArray> pictureBytes = readEntry(word.picture, kMaxEntryBytes);
         if (!pictureBytes)
             return pictureBytes.reason();
@@ -415,9 +429,9 @@ std::optional<QString> Reading::readWords(Plan &plan, Depth depth)
     return std::nullopt;
 }
 
-Checked<Plan> readChecked(const QByteArray &bytes, Depth depth)
+Checked<Plan> readChecked(const QByteArray &bytes, Depth depth, bool draft = false)
 {
-    Reading reading(bytes);
+    Reading reading(bytes, draft);
     if (std::optional<QString> problem = reading.openArchive())
         return Checked<Plan>::refused(*problem);
     if (std::optional<QString> problem = reading.listEntries())
@@ -448,6 +462,25 @@ Checked<QString> inspectTheme(const QByteArray &bytes)
     if (!plan)
         return Checked<QString>::refused(plan.reason());
     return plan.value().theme.name;
+}
+
+Checked<OwnTheme> readDraft(const QByteArray &bytes)
+{
+    Checked<Plan> plan = readChecked(bytes, Depth::Full, true);
+    if (!plan)
+        return Checked<OwnTheme>::refused(plan.reason());
+    return std::move(plan.value().theme);
+}
+
+Checked<DraftSummary> inspectDraft(const QByteArray &bytes)
+{
+    Checked<Plan> plan = readChecked(bytes, Depth::Headers, true);
+    if (!plan)
+        return Checked<DraftSummary>::refused(plan.reason());
+    DraftSummary summary{plan.value().theme.name, 0};
+    for (const WordPlan &word : plan.value().words)
+        summary.wordsWithoutPicture += word.picture.isEmpty() ? 1 : 0;
+    return summary;
 }
 
 Checked<QByteArray> readThemeFile(const QString &path)

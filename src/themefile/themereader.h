@@ -21,6 +21,17 @@ Checked<OwnTheme> readTheme(const QByteArray &bytes);
 // list a folder of themes in a menu.
 Checked<QString> inspectTheme(const QByteArray &bytes);
 
+// A draft: a theme the teacher has not finished, in the same format except
+// that a word may lack its picture (no "plaatje"). Only the editor reads
+// drafts; readTheme() refuses them, so a draft never reaches a child.
+Checked<OwnTheme> readDraft(const QByteArray &bytes);
+struct DraftSummary {
+    QString name;
+    int wordsWithoutPicture = 0;
+};
+// A draft's name and what it lacks, without decoding its pictures.
+Checked<DraftSummary> inspectDraft(const QByteArray &bytes);
+
 // The bytes of a theme file on disk. Only a regular file of at most
 // kMaxFileBytes is read.
 Checked<QByteArray> readThemeFile(const QString &path);

@@ -1,7 +1,7 @@
 #include "themestore.h"
 
 #include "themereader.h"
-#include "sound.h"
+#include "recording.h"
 #include "themewriter.h"
 
 #include <QCollator>

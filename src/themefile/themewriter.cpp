@@ -41,9 +41,12 @@ QByteArray themeJson(const OwnTheme &theme, QList<Member> &members)
     for (const OwnWord &word : theme.words) {
         QJsonObject entry;
         entry.insert(QLatin1StringView("woord"), word.word);
-        const QString picture = QStringLiteral("plaatjes/%1.%2").arg(word.word, word.picture.extension());
-        entry.insert(QLatin1StringView("plaatje"), picture);
-        members.append({picture, word.picture.data, false});
+        // Only a draft has words without a picture (see writeDraft).
+        if (!word.picture.data.isEmpty()) {
+            const QString picture = QStringLiteral("plaatjes/%1.%2").arg(word.word, word.picture.extension());
+            entry.insert(QLatin1StringView("plaatje"), picture);
+            members.append({picture, word.picture.data, false});
+        }
         entry.insert(QLatin1StringView("ster"), QJsonArray{word.star.x(), word.star.y()});
         if (word.sound) {
             const QString sound = QStringLiteral("geluiden/%1.wav").arg(word.word);
@@ -115,9 +118,11 @@ QByteArray zipInMemory(const QList<Member> &members)
 
 }  // namespace
 
-Checked<QByteArray> writeTheme(const OwnTheme &theme)
+namespace {
+
+Checked<QByteArray> writeChecked(const OwnTheme &theme, const std::optional<QString> &problem)
 {
-    if (std::optional<QString> problem = checkTheme(theme))
+    if (problem)
         return Checked<QByteArray>::refused(*problem);
     QList<Member> members;
     const QByteArray json = themeJson(theme, members);
@@ -134,6 +139,18 @@ Checked<QByteArray> writeTheme(const OwnTheme &theme)
                 .arg(shownSize(bytes.size()), shownSize(kMaxFileBytes)));
     }
     return bytes;
+}
+
+}  // namespace
+
+Checked<QByteArray> writeTheme(const OwnTheme &theme)
+{
+    return writeChecked(theme, checkTheme(theme));
+}
+
+Checked<QByteArray> writeDraft(const OwnTheme &theme)
+{
+    return writeChecked(theme, checkDraft(theme));
 }
 
 std::optional<QString> saveTheme(const OwnTheme &theme, const QString &path)

@@ -16,6 +16,9 @@ namespace tobbelwerk {
 // The theme as the bytes of a .spelthema file, or why it cannot be written.
 // The same theme always gives the same bytes.
 Checked<QByteArray> writeTheme(const OwnTheme &theme);
+// A draft (see readDraft()): the same format, words without a picture
+// written without "plaatje".
+Checked<QByteArray> writeDraft(const OwnTheme &theme);
 
 // Writes the theme to `path` at once or not at all: the file is written
 // beside it and takes its place only when complete, so a failure (a full

@@ -4,7 +4,7 @@
 // the same theme.
 
 #include "themefile/picture.h"
-#include "themefile/sound.h"
+#include "themefile/recording.h"
 #include "themefile/themereader.h"
 #include "themefile/themewriter.h"
 #include "themefile/wordrules.h"

@@ -5,6 +5,8 @@
 #include "checked.h"
 #include "owntheme.h"
 
+#include "sound/clip.h"
+
 #include <QByteArray>
 
 namespace tobbelwerk {
@@ -21,5 +23,11 @@ std::optional<QString> checkSound(const OwnSound &sound);
 
 // A plain WAV file: the RIFF header, "fmt " and "data".
 QByteArray wavBytes(int sampleRate, const QList<qint16> &samples);
+
+// A recording as a clip for the speaker, and a clip (from the microphone,
+// or the program's voice) as a theme holds it; check the latter with
+// checkSound() before it is kept. Both hold the same 16-bit mono samples.
+Clip clipOf(const OwnSound &sound, const QString &name);
+OwnSound ownSoundOf(const Clip &clip);
 
 }  // namespace tobbelwerk
