@@ -1,6 +1,6 @@
 #include "ownthemelayout.h"
 
-#include "ownsound.h"
+#include "themefile/recording.h"
 
 #include <algorithm>
 #include <cmath>
