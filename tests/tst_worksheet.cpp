@@ -374,7 +374,7 @@ private slots:
         const QList<QImage> pages = renderPages(pdf, dpi, dir.path());
         QCOMPARE(pages.size(), 1);
         const QImage &page = pages.first();
-        const WordLines cell = wordLines(wordCellGeometry(4, 0), QStringLiteral("broer"));
+        const WordLines cell = wordLines(wordCellGeometry(4, 0, QStringLiteral("broer")), QStringLiteral("broer"));
         QVERIFY(!cell.lines.isEmpty());
         const int left = toPixel(cell.left, dpi);
         const int right = toPixel(cell.right, dpi);
@@ -683,7 +683,7 @@ private slots:
         constexpr int dpi = 150;
         const QImage page = renderPages(pdf, dpi, dir.path()).value(0);
         QVERIFY(!page.isNull());
-        const WordLines lines = wordLines(wordCellGeometry(1, 0), letter);
+        const WordLines lines = wordLines(wordCellGeometry(1, 0, letter), letter);
         const WritingLines &first = lines.lines.first();
         const qreal left = lines.left + 3.0;  // where the first copy begins
         const qreal advance = worksheetTextWidth(letter, lines.letterSize);
@@ -729,7 +729,7 @@ private slots:
         constexpr int dpi = 100;
         const QImage page = renderPages(pdf, dpi, dir.path()).value(0);
         QVERIFY(!page.isNull());
-        const WordCellGeometry cell = wordCellGeometry(perPage, 0);
+        const WordCellGeometry cell = wordCellGeometry(perPage, 0, word);
         const WordLines lines = wordLines(cell, word);
         QVERIFY(lines.copies >= 1);
 

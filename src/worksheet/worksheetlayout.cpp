@@ -36,6 +36,10 @@ constexpr qreal kLineInset = 3.0;
 constexpr int kPreferredCopies = 2;
 constexpr qreal kShrinkForCopies = 0.75;
 
+// A printed word that would have to be smaller than this (of its size)
+// beside its picture stands under the picture instead.
+constexpr qreal kShrinkBesidePicture = 0.6;
+
 // One row per layout. Beside: the picture fills the cell's height at the
 // left and the word and its lines stand to its right; otherwise the picture
 // and the printed word share the top of the cell and the lines run below
@@ -181,7 +185,7 @@ WorksheetHeader worksheetHeader(const QString &title)
     return header;
 }
 
-WordCellGeometry wordCellGeometry(int wordsPerPage, int slot)
+WordCellGeometry wordCellGeometry(int wordsPerPage, int slot, const QString &word)
 {
     const CellPlan &p = plan(wordsPerPage);
     const LetterShape shape = letterShape();
@@ -201,6 +205,11 @@ WordCellGeometry wordCellGeometry(int wordsPerPage, int slot)
         g.pictureBox = QRectF(inner.topLeft(), QSizeF(p.pictureWidth, p.pictureHeight));
         g.wordBaseline = QPointF(g.pictureBox.right() + 8.0, g.pictureBox.center().y() + p.xHeight / 2);
         g.linesArea = QRectF(QPointF(inner.left(), g.pictureBox.bottom() + 6.0), inner.bottomRight());
+        if (printedWordSize(g, word) < kShrinkBesidePicture * p.wordSize) {
+            g.wordBaseline = QPointF(inner.left(), g.pictureBox.bottom() + 4.0 + shape.ascender * p.wordSize);
+            const qreal size = printedWordSize(g, word);
+            g.linesArea.setTop(g.wordBaseline.y() + shape.descender * size + 4.0);
+        }
     }
     // One set of lines, with its ascenders and descenders, fits the area.
     const qreal setPerXHeight = (shape.ascender + shape.descender) / shape.xHeight;
@@ -273,7 +282,7 @@ qreal printedWordSize(const WordCellGeometry &cell, const QString &word)
 bool worksheetWordFits(const QString &word)
 {
     for (const CellPlan &p : kPlans) {
-        if (wordLines(wordCellGeometry(p.wordsPerPage, 0), word).xHeight < kMinWritingXHeight - 1e-9)
+        if (wordLines(wordCellGeometry(p.wordsPerPage, 0, word), word).xHeight < kMinWritingXHeight - 1e-9)
             return false;
     }
     return true;

@@ -57,7 +57,9 @@ struct WritingLines {
     qreal base;    // the base line
 };
 
-// The cell of the word at `slot` (0-based on its page) for a layout.
+// The cell of the word at `slot` (0-based on its page) for a layout. Given
+// the word, a word too long to stand beside its picture at a good size
+// stands under it, and the lines move down.
 struct WordCellGeometry {
     QRectF cell;           // the framed area of the word
     QRectF pictureBox;     // the picture is fitted and centred in here
@@ -67,7 +69,7 @@ struct WordCellGeometry {
     QRectF linesArea;      // the writing lines stay inside this
     qreal xHeight;         // the writing lines' x-height for a short word
 };
-WordCellGeometry wordCellGeometry(int wordsPerPage, int slot);
+WordCellGeometry wordCellGeometry(int wordsPerPage, int slot, const QString &word = QString());
 
 // The writing lines of one word in its cell, and the word on them.
 struct WordLines {

@@ -252,7 +252,7 @@ bool paintWorksheet(QPagedPaintDevice &device, const WorksheetContent &content, 
         paintHeader(painter, content.title);
         for (int slot = 0; slot < perPage && first + slot < count; ++slot) {
             const WorksheetWord &word = content.words[first + slot];
-            const WordCellGeometry cell = wordCellGeometry(perPage, slot);
+            const WordCellGeometry cell = wordCellGeometry(perPage, slot, word.text);
             painter.setPen(QPen(frameColour(), 0.4));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(cell.cell, 4.0, 4.0);
