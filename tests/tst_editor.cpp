@@ -318,6 +318,22 @@ private slots:
         QCOMPARE(imported.status, ImportStatus::Refused);
         QVERIFY(store.list().isEmpty());
 
+        // A second new theme of the same name does not take the draft's
+        // place unless the teacher says so.
+        ThemeDocument other;
+        other.clear();
+        QVERIFY(other.setName(QStringLiteral("winter")));
+        QVERIFY(!other.addWord(QStringLiteral("wanten")));
+        QStringList asked;
+        const auto no = [&asked](const QString &name) {
+            asked << name;
+            return false;
+        };
+        QCOMPARE(other.save(store, no), std::optional<QString>(QString()));
+        QCOMPARE(asked, QStringList{QStringLiteral("winter")});
+        QVERIFY(other.isModified());
+        QCOMPARE(loadDraft(d.draftPath()).value(), d.theme());
+
         // Finished: saved as a theme, the draft gone.
         const QString draft = d.draftPath();
         QVERIFY(d.setPicture(0, pictureOf({30, 20}, Qt::blue)));

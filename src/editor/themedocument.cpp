@@ -256,7 +256,13 @@ std::optional<QString> ThemeDocument::save(const ThemeStore &store, const Replac
         m_themePath = target;
         m_draftPath.clear();
     } else {
-        target = m_draftPath.isEmpty() ? draftPathFor(store, m_theme.name) : m_draftPath;
+        target = m_draftPath;
+        if (target.isEmpty()) {
+            // Another draft of the same name is not overwritten unasked.
+            target = draftPathFor(store, m_theme.name);
+            if (QFileInfo::exists(target) && !(replace && replace(m_theme.name)))
+                return QString();
+        }
         if (std::optional<QString> failure = saveDraft(m_theme, target))
             return failure;
         m_draftPath = target;

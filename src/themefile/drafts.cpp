@@ -58,7 +58,7 @@ QList<StoredDraft> listDrafts(const ThemeStore &store)
         }
         drafts.append(draft);
     }
-    QCollator collator(QLocale(QLocale::Dutch));
+    QCollator collator{QLocale(QLocale::Dutch)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(drafts.begin(), drafts.end(),
               [&collator](const StoredDraft &a, const StoredDraft &b) { return collator.compare(a.name, b.name) < 0; });

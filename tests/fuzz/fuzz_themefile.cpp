@@ -1,5 +1,5 @@
 // libFuzzer harness over everything that reads theme files from outside:
-// the archive reader, the picture and recording readers, and thema.json
+// the archive reader (themes and the editor's drafts), the picture and recording readers, and thema.json
 // inside a fixed archive. A theme that is read must write and read back to
 // the same theme.
 
@@ -100,6 +100,26 @@ void readAndRoundTrip(const QByteArray &bytes)
         std::abort();
 }
 
+// The editor's drafts: a draft reads as a theme whose words may lack their
+// picture, and writes back to the same draft; every theme is a draft too.
+void readDraftAndRoundTrip(const QByteArray &bytes)
+{
+    const Checked<DraftSummary> summary = inspectDraft(bytes);
+    const Checked<OwnTheme> draft = readDraft(bytes);
+    if (draft && !summary)
+        std::abort();
+    if (readTheme(bytes) && !draft)
+        std::abort();
+    if (!draft)
+        return;
+    const Checked<QByteArray> written = writeDraft(draft.value());
+    if (!written)
+        std::abort();
+    const Checked<OwnTheme> back = readDraft(written.value());
+    if (!back || !(back.value() == draft.value()))
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -116,8 +136,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Read in place, so that reading past the end is caught.
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     readAndRoundTrip(bytes);
-    if (size > 0 && data[0] == '{')
-        readAndRoundTrip(archiveWithJson(data, size));
+    readDraftAndRoundTrip(bytes);
+    if (size > 0 && data[0] == '{') {
+        const QByteArray archive = archiveWithJson(data, size);
+        readAndRoundTrip(archive);
+        readDraftAndRoundTrip(archive);
+    }
     (void)readSound(bytes);
     (void)readPicture(bytes, {ImageKind::Png, ImageKind::Jpeg});
     if (size <= 64)
