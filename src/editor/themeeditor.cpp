@@ -1,6 +1,7 @@
 #include "themeeditor.h"
 
 #include "platform/background.h"
+#include "worksheet/worksheetlayout.h"
 #include "themefile/drafts.h"
 #include "themefile/limits.h"
 #include "themefile/picture.h"
@@ -73,8 +74,7 @@ QList<ImageKind> pictureKinds()
 // child can write; longer words become too small.
 bool fitsOnWorksheet(const QString &word)
 {
-    constexpr int kLongestComfortableWord = 12;
-    return word.size() <= kLongestComfortableWord;
+    return worksheetWordFits(word);
 }
 
 // A message box that shows names and words from files as they are, never as
