@@ -2,6 +2,7 @@
 
 #include "exercise/exerciselayout.h"
 #include "exercise/exercisescreen.h"
+#include "exercise/hakkenscreen.h"
 #include "exercise/ownsound.h"
 #include "exercise/ownthemelayout.h"
 #include "editor/themeeditor.h"
@@ -17,6 +18,7 @@
 #include "worksheetdialog.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QtEndian>
 #include <QApplication>
 #include <QCloseEvent>
@@ -68,6 +70,25 @@ void saveSoundSetting(bool on)
 {
     QSettings settings;
     settings.setValue(kSoundKey, on);
+}
+
+// The settings key of "Klanken na een goed antwoord": true (the default) or
+// false; anything else is read as the default.
+const QString kSoundsAfterRightKey = QStringLiteral("klankenNaGoedAntwoord");
+
+// The settings key of "Oefening": "hakken", or anything else for the word
+// exercise (the default).
+const QString kExerciseKindKey = QStringLiteral("oefening");
+
+bool hakkenSetting()
+{
+    return QSettings().value(kExerciseKindKey).toString() == u"hakken";
+}
+
+bool soundsAfterRightSetting()
+{
+    const QString text = QSettings().value(kSoundsAfterRightKey).toString().trimmed().toLower();
+    return !(text == u"false" || text == u"0");
 }
 }  // namespace
 
@@ -139,6 +160,35 @@ void MainFrame::createActions()
         m_speaker->setMuted(!checked);
         saveSoundSetting(checked);
     });
+
+    m_klanken = new QAction(QStringLiteral("&Klanken na een goed antwoord"), this);
+    m_klanken->setObjectName(QStringLiteral("klankenNaGoedAntwoord"));
+    m_klanken->setCheckable(true);
+    m_klanken->setChecked(soundsAfterRightSetting());
+    connect(m_klanken, &QAction::toggled, this, [this](bool checked) {
+        for (const auto &exercise : m_exercises) {
+            if (exercise)
+                exercise->setSaysSoundsAfterRight(checked);
+        }
+        if (m_ownScreen)
+            m_ownScreen->setSaysSoundsAfterRight(checked);
+    });
+    connect(m_klanken, &QAction::triggered, this, [](bool checked) {
+        QSettings().setValue(kSoundsAfterRightKey, checked);
+    });
+
+    auto *kinds = new QActionGroup(this);
+    m_schrijven = kinds->addAction(QStringLiteral("&Woorden schrijven"));
+    m_schrijven->setObjectName(QStringLiteral("oefeningSchrijven"));
+    m_hakkenItem = kinds->addAction(QStringLiteral("&Hakken"));
+    m_hakkenItem->setObjectName(QStringLiteral("oefeningHakken"));
+    for (QAction *kind : kinds->actions())
+        kind->setCheckable(true);
+    (hakkenSetting() ? m_hakkenItem : m_schrijven)->setChecked(true);
+    connect(kinds, &QActionGroup::triggered, this, [this](QAction *kind) {
+        QSettings().setValue(kExerciseKindKey,
+                             kind == m_hakkenItem ? QStringLiteral("hakken") : QStringLiteral("schrijven"));
+    });
 }
 
 void MainFrame::startSilent()
@@ -153,6 +203,11 @@ void MainFrame::createMenus()
     m_aftrek->setObjectName(QStringLiteral("aftrek"));
     m_aftrek->addAction(m_aftrek2);
     m_aftrek->addAction(m_geluid);
+    m_aftrek->addAction(m_klanken);
+    m_oefening = m_aftrek->addMenu(QStringLiteral("&Oefening"));
+    m_oefening->setObjectName(QStringLiteral("oefening"));
+    m_oefening->addAction(m_schrijven);
+    m_oefening->addAction(m_hakkenItem);
     m_ownThemes = m_aftrek->addMenu(QStringLiteral("&Eigen thema's"));
     m_ownThemes->setObjectName(QStringLiteral("eigenThemas"));
     connect(m_ownThemes, &QMenu::aboutToShow, this, &MainFrame::fillOwnThemes);
@@ -308,9 +363,11 @@ void MainFrame::openOwnTheme(const OwnTheme &theme)
     if (!m_ownData || !(m_ownData->source() == theme)) {
         // A screen stays bound to its theme for life: another theme gets a
         // screen of its own.
+        m_ownHakken.reset();
         m_ownScreen.reset();
         m_ownData = std::make_unique<OwnThemeScreenData>(theme);
         m_ownScreen = std::make_unique<ExerciseScreen>(m_ownData->theme(), m_ownData->layout(), *this, *m_speaker);
+        m_ownScreen->setSaysSoundsAfterRight(m_klanken->isChecked());
         m_ownScreen->winId();
         winId();
         if (QWindow *window = m_ownScreen->windowHandle())
@@ -325,7 +382,20 @@ void MainFrame::openOwnTheme(const OwnTheme &theme)
         }
     }
     setFrameEnabled(false);
-    m_ownScreen->Show();
+    if (m_hakkenItem->isChecked()) {
+        if (!m_ownHakken) {
+            m_ownHakken = std::make_unique<HakkenScreen>(m_ownData->theme(), m_ownData->layout(), *this, *m_speaker);
+            for (int i = 0; i < std::min<int>(static_cast<int>(theme.words.size()), kWordCount); ++i) {
+                const OwnWord &word = theme.words[i];
+                if (const std::optional<OwnSound> &said = word.sound ? word.sound : word.voice)
+                    m_ownHakken->setWordClip(i, clipOf(*said, QStringLiteral("word/") + word.word));
+            }
+            m_ownHakken->showWord(0);
+        }
+        m_ownHakken->Show();
+    } else {
+        m_ownScreen->Show();
+    }
     if (m_welcome)
         m_welcome->Hide();
     if (m_chooser)
@@ -417,8 +487,24 @@ Screen &MainFrame::creditsScreen()
     return *m_credits;
 }
 
+HakkenScreen &MainFrame::hakkenScreen(ThemeId id)
+{
+    auto &slot = m_hakken.at(static_cast<std::size_t>(id));
+    if (!slot) {
+        // A window of its own above the frame, as the exercise screens.
+        slot = std::make_unique<HakkenScreen>(theme(id), exerciseLayout(id), *this, *m_speaker);
+        slot->winId();
+        winId();
+        if (QWindow *window = slot->windowHandle())
+            window->setTransientParent(windowHandle());
+    }
+    return *slot;
+}
+
 Screen &MainFrame::exerciseScreen(ThemeId id)
 {
+    if (m_hakkenItem->isChecked())
+        return hakkenScreen(id);
     auto &slot = m_exercises.at(static_cast<std::size_t>(id));
     if (!slot) {
         // A window of its own, not a child of the frame: disabling the frame
@@ -426,6 +512,7 @@ Screen &MainFrame::exerciseScreen(ThemeId id)
         // window manager keeps it above the frame and gives it no task-bar
         // entry. It has no window icon of its own.
         slot = std::make_unique<ExerciseScreen>(theme(id), exerciseLayout(id), *this, *m_speaker);
+        slot->setSaysSoundsAfterRight(m_klanken->isChecked());
         slot->winId();
         winId();
         if (QWindow *window = slot->windowHandle())
@@ -447,6 +534,10 @@ Screen *MainFrame::existingScreen(const QString &objectName) const
     }
     if (m_ownScreen && m_ownScreen->objectName() == objectName)
         return m_ownScreen.get();
+    for (const auto &hakken : m_hakken) {
+        if (hakken && hakken->objectName() == objectName)
+            return hakken.get();
+    }
     return nullptr;
 }
 
@@ -497,6 +588,12 @@ void MainFrame::endProgram()
     }
     if (m_ownScreen)
         m_ownScreen->hide();
+    for (const auto &hakken : m_hakken) {
+        if (hakken)
+            hakken->hide();
+    }
+    if (m_ownHakken)
+        m_ownHakken->hide();
     hide();
     m_endHandler();
 }

@@ -25,6 +25,7 @@ class WelcomeScreen;
 class ThemeChooser;
 class CreditsScreen;
 class ExerciseScreen;
+class HakkenScreen;
 class OwnThemeScreenData;
 class ThemeEditor;
 class ThemeStore;
@@ -84,6 +85,16 @@ public:
     ThemeStore &themeStore();
     void setThemeStore(std::unique_ptr<ThemeStore> store);
     QAction *geluid() const { return m_geluid; }
+    // "Klanken na een goed antwoord": the word said in its sound units after
+    // the praise, on every exercise screen.
+    QAction *klankenAction() const { return m_klanken; }
+    // "Oefening": which screen the theme buttons open, "Woorden schrijven"
+    // (the exercise screen, the default) or "Hakken"; remembered.
+    QMenu *oefeningMenu() const { return m_oefening; }
+    QAction *schrijvenAction() const { return m_schrijven; }
+    QAction *hakkenAction() const { return m_hakkenItem; }
+    // The "Hakken" screen of a built-in theme, made on first use.
+    HakkenScreen &hakkenScreen(ThemeId id);
     Speaker &speaker() const { return *m_speaker; }
     QAction *worksheetAction() const { return m_worksheet; }
 
@@ -126,6 +137,10 @@ private:
     QMenu *m_aftrek = nullptr;
     QAction *m_aftrek2 = nullptr;
     QAction *m_geluid = nullptr;
+    QAction *m_klanken = nullptr;
+    QMenu *m_oefening = nullptr;
+    QAction *m_schrijven = nullptr;
+    QAction *m_hakkenItem = nullptr;
     QAction *m_windowListSeparator = nullptr;
     QMenu *m_ownThemes = nullptr;
     QAction *m_makeTheme = nullptr;
@@ -145,6 +160,8 @@ private:
     // is opened.
     std::unique_ptr<OwnThemeScreenData> m_ownData;
     std::unique_ptr<ExerciseScreen> m_ownScreen;
+    std::array<std::unique_ptr<HakkenScreen>, kThemeCount> m_hakken;
+    std::unique_ptr<HakkenScreen> m_ownHakken;
 
     std::function<void()> m_endHandler;
     bool m_ended = false;

@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 #include "platform/navigator.h"
+#include "wordsounds.h"
 
 #include <QDateTime>
 #include <QMouseEvent>
@@ -225,10 +226,31 @@ void ExerciseScreen::setWordClip(int index, const Clip &clip)
     m_wordClips.at(static_cast<std::size_t>(index)) = clip;
 }
 
-void ExerciseScreen::sayWord()
+Clip ExerciseScreen::wordClip() const
 {
     const Clip &own = m_wordClips.at(static_cast<std::size_t>(m_chosenIndex));
-    m_speaker.say(own.isEmpty() ? builtInClip(wordClipKey(m_targetWord)) : own);
+    return own.isEmpty() ? builtInClip(wordClipKey(m_targetWord)) : own;
+}
+
+void ExerciseScreen::sayWord()
+{
+    m_speaker.say(wordClip());
+}
+
+// Praise at random; then, when asked, the word in its sounds and whole, as
+// one clip so that the pauses are exact and the next key cuts it all off.
+// An own word uses the program's unit clips for its sounds and its own
+// clip for the whole.
+void ExerciseScreen::sayPraise()
+{
+    if (praiseKeys().isEmpty())
+        return;
+    const Clip praise = builtInClip(praiseKeys().at(QRandomGenerator::global()->bounded(praiseKeys().size())));
+    if (!m_saysSoundsAfterRight) {
+        m_speaker.say(praise);
+        return;
+    }
+    m_speaker.say(wordInSoundsClip(m_targetWord, wordClip(), praise));
 }
 
 QWidget *ExerciseScreen::tabStopWidget(TabStop stop) const
@@ -403,8 +425,7 @@ void ExerciseScreen::cmdcontrole_Click()
         setBackColour(m_txttest, kRightGreen);
         m_txttest->setAccessibleDescription(QStringLiteral("Goed zo!"));
         ShowReward();
-        if (!praiseKeys().isEmpty())
-            m_speaker.say(builtInClip(praiseKeys().at(QRandomGenerator::global()->bounded(praiseKeys().size()))));
+        sayPraise();
     } else {
         setBackColour(m_txttest, kWrongRed);
         setForeColour(m_txttest, kWhite);

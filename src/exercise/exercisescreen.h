@@ -79,6 +79,12 @@ public:
     // own recording); an empty clip brings the built-in voice back.
     void setWordClip(int index, const Clip &clip);
 
+    // Whether a right answer's praise is followed by the word said in its
+    // sound units and then whole ("h ... ui ... s - huis"). Off unless the
+    // frame turns it on; nothing on the screen changes either way.
+    void setSaysSoundsAfterRight(bool on) { m_saysSoundsAfterRight = on; }
+    bool saysSoundsAfterRight() const { return m_saysSoundsAfterRight; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void Form_Load() override;
@@ -93,7 +99,10 @@ private:
     void BuildKeyboard();
     void ShowReward();
     void sayWord();
+    Clip wordClip() const;
+    void sayPraise();
     std::array<Clip, kWordCount> m_wordClips;
+    bool m_saysSoundsAfterRight = false;
 
     const Theme &m_theme;
     const ExerciseLayout &m_layout;
