@@ -208,10 +208,14 @@ private slots:
             MainFrame frame(speaker);
             QVERIFY(frame.schrijvenAction()->isChecked());
             QVERIFY(dynamic_cast<ExerciseScreen *>(&frame.exerciseScreen(ThemeId::Tuin)));
-            QCOMPARE(frame.oefeningMenu()->actions(), (QList<QAction *>{frame.schrijvenAction(), frame.hakkenAction()}));
+            QCOMPARE(frame.oefeningMenu()->actions().mid(0, 2),
+                     (QList<QAction *>{frame.schrijvenAction(), frame.hakkenAction()}));
+            QVERIFY(frame.oefeningMenu()->actions().contains(frame.hakkenHarderAction()));
             QCOMPARE(frame.hakkenAction()->text(), QStringLiteral("&Hakken"));
             frame.hakkenAction()->trigger();
             QVERIFY(!frame.schrijvenAction()->isChecked());
+            QVERIFY(!frame.hakkenHarderAction()->isChecked());
+            frame.hakkenHarderAction()->trigger();
         }
         FakeSpeaker speaker;
         MainFrame frame(speaker);
@@ -223,6 +227,8 @@ private slots:
         chooser->cmdtuin_Click();
         auto *screen = dynamic_cast<HakkenScreen *>(&frame.exerciseScreen(ThemeId::Tuin));
         QVERIFY(screen && screen->isVisible());
+        QVERIFY(frame.hakkenHarderAction()->isChecked());
+        QVERIFY(!screen->showsBoxCount());
         QVERIFY(!frame.isEnabled());
         screen->stopButton()->click();
         QVERIFY(!screen->isVisible());

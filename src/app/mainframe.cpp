@@ -80,6 +80,10 @@ const QString kSoundsAfterRightKey = QStringLiteral("klankenNaGoedAntwoord");
 // exercise (the default).
 const QString kExerciseKindKey = QStringLiteral("oefening");
 
+// The settings key of "Hakken zonder aantal vakjes": true or false (the
+// default).
+const QString kHakkenHarderKey = QStringLiteral("hakkenZonderAantal");
+
 bool hakkenSetting()
 {
     return QSettings().value(kExerciseKindKey).toString() == u"hakken";
@@ -189,6 +193,22 @@ void MainFrame::createActions()
         QSettings().setValue(kExerciseKindKey,
                              kind == m_hakkenItem ? QStringLiteral("hakken") : QStringLiteral("schrijven"));
     });
+
+    m_hakkenHarder = new QAction(QStringLiteral("Hakken &zonder aantal vakjes"), this);
+    m_hakkenHarder->setObjectName(QStringLiteral("hakkenZonderAantal"));
+    m_hakkenHarder->setCheckable(true);
+    m_hakkenHarder->setChecked(QSettings().value(kHakkenHarderKey).toString() == u"true");
+    connect(m_hakkenHarder, &QAction::toggled, this, [this](bool checked) {
+        for (const auto &hakken : m_hakken) {
+            if (hakken)
+                hakken->setShowsBoxCount(!checked);
+        }
+        if (m_ownHakken)
+            m_ownHakken->setShowsBoxCount(!checked);
+    });
+    connect(m_hakkenHarder, &QAction::triggered, this, [](bool checked) {
+        QSettings().setValue(kHakkenHarderKey, checked);
+    });
 }
 
 void MainFrame::startSilent()
@@ -208,6 +228,8 @@ void MainFrame::createMenus()
     m_oefening->setObjectName(QStringLiteral("oefening"));
     m_oefening->addAction(m_schrijven);
     m_oefening->addAction(m_hakkenItem);
+    m_oefening->addSeparator();
+    m_oefening->addAction(m_hakkenHarder);
     m_ownThemes = m_aftrek->addMenu(QStringLiteral("&Eigen thema's"));
     m_ownThemes->setObjectName(QStringLiteral("eigenThemas"));
     connect(m_ownThemes, &QMenu::aboutToShow, this, &MainFrame::fillOwnThemes);
@@ -385,6 +407,7 @@ void MainFrame::openOwnTheme(const OwnTheme &theme)
     if (m_hakkenItem->isChecked()) {
         if (!m_ownHakken) {
             m_ownHakken = std::make_unique<HakkenScreen>(m_ownData->theme(), m_ownData->layout(), *this, *m_speaker);
+            m_ownHakken->setShowsBoxCount(!m_hakkenHarder->isChecked());
             for (int i = 0; i < std::min<int>(static_cast<int>(theme.words.size()), kWordCount); ++i) {
                 const OwnWord &word = theme.words[i];
                 if (const std::optional<OwnSound> &said = word.sound ? word.sound : word.voice)
@@ -493,6 +516,7 @@ HakkenScreen &MainFrame::hakkenScreen(ThemeId id)
     if (!slot) {
         // A window of its own above the frame, as the exercise screens.
         slot = std::make_unique<HakkenScreen>(theme(id), exerciseLayout(id), *this, *m_speaker);
+        slot->setShowsBoxCount(!m_hakkenHarder->isChecked());
         slot->winId();
         winId();
         if (QWindow *window = slot->windowHandle())

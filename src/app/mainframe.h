@@ -93,6 +93,9 @@ public:
     QMenu *oefeningMenu() const { return m_oefening; }
     QAction *schrijvenAction() const { return m_schrijven; }
     QAction *hakkenAction() const { return m_hakkenItem; }
+    // "Hakken zonder aantal vakjes": the row does not show how many sounds
+    // the word has (harder); remembered.
+    QAction *hakkenHarderAction() const { return m_hakkenHarder; }
     // The "Hakken" screen of a built-in theme, made on first use.
     HakkenScreen &hakkenScreen(ThemeId id);
     Speaker &speaker() const { return *m_speaker; }
@@ -141,6 +144,7 @@ private:
     QMenu *m_oefening = nullptr;
     QAction *m_schrijven = nullptr;
     QAction *m_hakkenItem = nullptr;
+    QAction *m_hakkenHarder = nullptr;
     QAction *m_windowListSeparator = nullptr;
     QMenu *m_ownThemes = nullptr;
     QAction *m_makeTheme = nullptr;
