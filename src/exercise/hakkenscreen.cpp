@@ -34,7 +34,18 @@ constexpr int kTilesPerRow = 16;
 constexpr int kBoxesWithoutCount = 10;
 
 constexpr unsigned int kEmptyBox = 0x00FFFFFF;
-constexpr unsigned int kTileFace = 0x00E0F0FF;  // light yellow
+
+// A box's face: the colour in the palette (what tests and screen readers
+// read) and painted as a bordered square, which a push button's own style
+// would not show.
+void paintBox(QPushButton *box, unsigned int bgr)
+{
+    setBackColour(box, bgr);
+    const QColor face = backColour(box);
+    box->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; border: 2px solid #006c36;"
+                                      " border-radius: 6px; }")
+                           .arg(face.name()));
+}
 
 PictureButton *makeButton(QWidget *parent, const char *name, const TwipsRect &geometry, unsigned int face,
                           PictureId icon, const QString &accessibleName)
@@ -87,6 +98,8 @@ void HakkenScreen::buildControls()
     connect(m_stop, &QAbstractButton::clicked, this, &HakkenScreen::stop);
 
     const QFont tileFont = designFont(QStringLiteral("Century Gothic"), 14.25, true);
+    // eeuw and ieuw fit a tile only a size smaller.
+    const QFont longTileFont = designFont(QStringLiteral("Century Gothic"), 9.75, true);
     const QStringList &units = klanken::allUnits();
     const int rows = int((units.size() + kTilesPerRow - 1) / kTilesPerRow);
     for (qsizetype i = 0; i < units.size(); ++i) {
@@ -97,11 +110,10 @@ void HakkenScreen::buildControls()
         auto *tile = new QPushButton(units.at(i), c);
         tile->setObjectName(QStringLiteral("hakTegel"));
         tile->setProperty("unit", units.at(i));
-        tile->setFont(tileFont);
+        tile->setFont(units.at(i).size() > 3 ? longTileFont : tileFont);
         tile->setAutoDefault(false);
         tile->setFocusPolicy(Qt::NoFocus);
         tile->setAccessibleName(QStringLiteral("Klank %1").arg(units.at(i)));
-        setBackColour(tile, kTileFace);
         setTwipsGeometry(tile, TwipsRect{(kExerciseClientWidth - rowWidth) / 2 + column * (kTileSize + kTileGap),
                                          kRackTop + row * (kTileSize + kTileGap), kTileSize, kTileSize});
         const QString unit = units.at(i);
@@ -177,7 +189,7 @@ void HakkenScreen::layOutBoxes()
         box->setText(m_filled.at(i));
         box->setAccessibleName(m_filled.at(i).isEmpty() ? QStringLiteral("Leeg vakje %1").arg(i + 1)
                                                         : QStringLiteral("Vakje %1: %2").arg(i + 1).arg(m_filled.at(i)));
-        setBackColour(box, kEmptyBox);
+        paintBox(box, kEmptyBox);
         setTwipsGeometry(box, TwipsRect{(kExerciseClientWidth - rowWidth) / 2 + i * (width + kBoxGap), kBoxTop, width,
                                         kBoxHeight});
     }
@@ -271,7 +283,7 @@ void HakkenScreen::check()
         allRight = allRight && right;
         // Empty boxes beyond the word (without the box count) stay white.
         if (!(expected.isEmpty() && m_filled.at(i).isEmpty()))
-            setBackColour(m_boxes.at(i), right ? kRightGreen : kWrongRed);
+            paintBox(m_boxes.at(i), right ? kRightGreen : kWrongRed);
     }
     if (allRight) {
         const int reward = QRandomGenerator::global()->bounded(kRewardCount);
