@@ -37,19 +37,35 @@ private slots:
         QVERIFY(units > 0);
     }
 
+    // Made, shown and drawn once: the first Hakken screen of the process
+    // (which also reads the letter font and the word's picture) and then a
+    // second theme's. Then a tile touched and its box emptied, repeated.
     void hakkenScreen()
     {
         registerFonts();
         FakeSpeaker speaker;
         MainFrame frame(speaker);
         frame.hakkenAction()->setChecked(true);
-        QElapsedTimer timer;
-        timer.start();
-        Screen &screen = frame.exerciseScreen(ThemeId::Lente);
-        screen.Show();
-        screen.grab();
-        std::printf("hakken screen made, shown and drawn: %.2f ms\n", double(timer.nsecsElapsed()) / 1e6);
-        auto &hakken = static_cast<HakkenScreen &>(screen);
+        for (const ThemeId id : {ThemeId::Lente, ThemeId::Tuin}) {
+            QElapsedTimer timer;
+            timer.start();
+            Screen &screen = frame.exerciseScreen(id);
+            screen.Show();
+            screen.grab();
+            std::printf("hakken screen %s made, shown and drawn: %.2f ms\n",
+                        id == ThemeId::Lente ? "lente (first)" : "tuin (second)", double(timer.nsecsElapsed()) / 1e6);
+            screen.Hide();
+        }
+    }
+
+    void tileTouch()
+    {
+        registerFonts();
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        frame.hakkenAction()->setChecked(true);
+        auto &hakken = static_cast<HakkenScreen &>(frame.exerciseScreen(ThemeId::Lente));
+        hakken.Show();
         QBENCHMARK {
             hakken.tile(QStringLiteral("ui"))->click();
             hakken.boxes().constFirst()->click();
