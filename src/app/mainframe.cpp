@@ -576,6 +576,17 @@ ExerciseScreen *MainFrame::openExerciseScreen() const
     return nullptr;
 }
 
+HakkenScreen *MainFrame::openHakkenScreen() const
+{
+    for (const auto &hakken : m_hakken) {
+        if (hakken && hakken->isVisible())
+            return hakken.get();
+    }
+    if (m_ownHakken && m_ownHakken->isVisible())
+        return m_ownHakken.get();
+    return nullptr;
+}
+
 // The program ends only when no theme the teacher is making would be lost:
 // the editor holds no unsaved changes, or she chose to drop them, or they
 // were saved now.
@@ -600,7 +611,8 @@ void MainFrame::endProgram()
         // Her theme could not be saved: the program stays, with the theme
         // chooser back when the closing screen had already gone.
         const bool screenShown = (m_welcome && m_welcome->isVisible()) || (m_chooser && m_chooser->isVisible())
-                                 || (m_credits && m_credits->isVisible()) || openExerciseScreen();
+                                 || (m_credits && m_credits->isVisible()) || openExerciseScreen()
+                                 || openHakkenScreen();
         if (!screenShown)
             themeChooser().Show();
         return;
@@ -641,7 +653,10 @@ void MainFrame::changeEvent(QEvent *event)
     // exercise screen.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) {
         QTimer::singleShot(0, this, [this] {
-            if (ExerciseScreen *open = openExerciseScreen()) {
+            Screen *open = openExerciseScreen();
+            if (!open)
+                open = openHakkenScreen();
+            if (open) {
                 open->raise();
                 open->activateWindow();
             }

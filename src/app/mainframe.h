@@ -134,6 +134,7 @@ private:
     void fillOwnThemes();
     void chooseStoredTheme(const QString &path);
     ExerciseScreen *openExerciseScreen() const;
+    HakkenScreen *openHakkenScreen() const;
     bool teachersWorkIsSafe();
 
     QWidget *m_client = nullptr;
