@@ -9,7 +9,11 @@
 #include "platform/fonts.h"
 #include "shell/themechooser.h"
 #include "sound/fakespeaker.h"
+#include "themefile/owntheme.h"
+#include "themefile/picture.h"
+#include "themefile/sound.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -237,6 +241,39 @@ private slots:
 
         frame.schrijvenAction()->trigger();
         QVERIFY(dynamic_cast<ExerciseScreen *>(&frame.exerciseScreen(ThemeId::Tuin)));
+    }
+
+    // A teacher's theme: her word split by the program, her voice for the
+    // whole word after the program's unit clips.
+    void ownTheme()
+    {
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        frame.hakkenAction()->trigger();
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(Qt::darkYellow);
+        QList<qint16> tone(4000);
+        for (int i = 0; i < tone.size(); ++i)
+            tone[i] = qint16((i % 20 - 10) * 1000);
+        OwnTheme theme;
+        theme.name = QStringLiteral("Bos");
+        theme.words.append(OwnWord{QStringLiteral("eikel"), makePicture(image).value(), QPointF(0.5, 0.5),
+                                   OwnSound::fromSamples(8000, tone), std::nullopt});
+        frame.openOwnTheme(theme);
+        HakkenScreen *screen = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *hakken = qobject_cast<HakkenScreen *>(top); hakken && hakken->isVisible())
+                screen = hakken;
+        }
+        QVERIFY(screen);
+        QCOMPARE(screen->expectedUnits(), words("ei k e l"));
+        QCOMPARE(speaker.playedNames(), QStringList{QStringLiteral("word/eikel")});
+        for (const char *unit : {"ei", "k", "e", "l"})
+            screen->tile(QString::fromLatin1(unit))->click();
+        speaker.clear();
+        screen->checkButton()->click();
+        QCOMPARE(speaker.playedNames().join(u' '), QStringLiteral("klank/ei letter/k klank/stomme letter/l word/eikel"));
+        QVERIFY(screen->shownReward());
     }
 
 private:
