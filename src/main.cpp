@@ -82,13 +82,19 @@ int main(int argc, char *argv[])
     // without a window.
     if (const std::optional<int> exitCode = tobbelwerk::groep::runGroepCommand(argc, argv))
         return *exitCode;
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    // "--klanken" prints words in their sound units; no window, no display.
+    if (const auto klanken = tobbelwerk::runKlankenCommand(rawArguments)) {
+        std::fputs(klanken->output.toLocal8Bit().constData(), stdout);
+        std::fputs(klanken->errors.toLocal8Bit().constData(), stderr);
+        return klanken->exitCode;
+    }
     // "--werkblad" writes a worksheet and ends without opening a window.
     if (const std::optional<int> exitCode = tobbelwerk::runWorksheetCommand(argc, argv))
         return *exitCode;
     // Help is given before Qt starts, so that it needs no display.
-    QStringList rawArguments;
-    for (int i = 1; i < argc; ++i)
-        rawArguments << QString::fromLocal8Bit(argv[i]);
     if (tobbelwerk::parseCommandLine(rawArguments).showHelp) {
         std::fputs(tobbelwerk::commandLineHelp().toLocal8Bit().constData(), stdout);
         return 0;

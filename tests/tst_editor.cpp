@@ -1039,7 +1039,9 @@ private slots:
         QVERIFY(m.editor->wordMessage()->text().isEmpty());
 
         m.editor->wordEdit()->clear();
-        QVERIFY(m.editor->addWord(QStringLiteral("kabouterhuisje")));
+        // Too wide to be written large enough on a worksheet: a warning,
+        // and the word is kept all the same.
+        QVERIFY(m.editor->addWord(QStringLiteral("mmmmmmmmmmwwwwwwwwww")));
         QVERIFY(m.editor->wordMessage()->text().contains(QStringLiteral("werkblad")));
         QVERIFY(m.editor->addWord(QStringLiteral("kastanje")));
         QVERIFY(m.editor->wordMessage()->text().isEmpty());

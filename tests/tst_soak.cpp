@@ -318,6 +318,11 @@ void TestSoak::startWorld()
     m_frame->worksheetAction()->setVisible(false);
     m_frame->makeThemeAction()->setVisible(false);
     m_frame->ownThemesMenu()->menuAction()->setVisible(false);
+    // Which exercise the theme buttons open is the teacher's choice too: the
+    // rules below describe the word exercise (Hakken is driven by
+    // tst_hakken).
+    m_frame->oefeningMenu()->menuAction()->setVisible(false);
+    m_frame->schrijvenAction()->setChecked(true);
     m_ended = false;
     m_welcomeLeft = false;
     m_creditsSeen = false;

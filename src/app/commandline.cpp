@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "worksheet/worksheetcommand.h"
+#include "klanken/klanken.h"
 
 namespace tobbelwerk {
 
@@ -31,10 +32,34 @@ CommandLineOptions parseCommandLine(const QStringList &arguments)
     return options;
 }
 
+std::optional<KlankenCommandResult> runKlankenCommand(const QStringList &arguments)
+{
+    if (arguments.isEmpty() || arguments.constFirst() != u"--klanken")
+        return std::nullopt;
+    KlankenCommandResult result;
+    const QStringList words = arguments.mid(1);
+    if (words.isEmpty()) {
+        result.exitCode = 2;
+        result.errors = QStringLiteral("Geef na --klanken een of meer woorden, bijvoorbeeld: --klanken huis maan\n");
+        return result;
+    }
+    for (const QString &word : words) {
+        if (!klanken::isPlainWord(word)) {
+            result.exitCode = 2;
+            result.errors += QStringLiteral("Het woord '%1' kan niet in klanken: gebruik alleen de kleine letters a tot en met z.\n")
+                                 .arg(word);
+            continue;
+        }
+        result.output += word + QStringLiteral(": ") + klanken::splitWord(word).join(u' ') + u'\n';
+    }
+    return result;
+}
+
 QString commandLineHelp()
 {
     return QStringLiteral(
                "Gebruik: tobbelwerk [opties] [THEMA.spelthema]\n"
+               "       tobbelwerk --klanken WOORD...\n"
                "       tobbelwerk --groep-import leerlingen.csv [--groep-map MAP]\n"
                "       tobbelwerk --groep-export BESTAND.csv [--groep-map MAP]\n"
                "       tobbelwerk --werkblad THEMA -o BESTAND.pdf [--per-blad 1|2|4|6]\n"
@@ -47,6 +72,9 @@ QString commandLineHelp()
                "\n"
                "Een THEMA.spelthema-bestand (een thema van een collega) wordt\n"
                "toegevoegd aan de eigen thema's en meteen geopend.\n"
+               "\n"
+               "--klanken WOORD...  Toon elk woord in zijn klanken, een regel per woord,\n"
+               "                  bijvoorbeeld \"huis: h ui s\". Alleen de letters a tot en met z.\n"
                "\n"
                "--groep-map MAP   Gebruik deze keer MAP als map van de groep.\n"
                "--groep-import leerlingen.csv\n"

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tobbelwerk {
 
 struct CommandLineOptions {
@@ -18,6 +20,18 @@ struct CommandLineOptions {
 // Reads the arguments after the program's name (Qt's own options, such as
 // -platform, are taken out by QApplication before this sees them).
 CommandLineOptions parseCommandLine(const QStringList &arguments);
+
+// What "tobbelwerk --klanken WOORD..." prints: one line a word, "huis: h ui
+// s", on standard output; a Dutch sentence a refused word on standard error.
+struct KlankenCommandResult {
+    int exitCode = 0;  // 0 all words split, 2 a word refused or none given
+    QString output;
+    QString errors;
+};
+
+// Runs --klanken when the arguments (after the program's name) start with
+// it; nothing otherwise. Needs no application object and no display.
+std::optional<KlankenCommandResult> runKlankenCommand(const QStringList &arguments);
 
 // The text --help prints, in Dutch.
 QString commandLineHelp();

@@ -3,6 +3,7 @@
 #include "chooserthemes.h"
 #include "exercise/exerciselayout.h"
 #include "exercise/exercisescreen.h"
+#include "exercise/hakkenscreen.h"
 #include "exercise/ownthemelayout.h"
 #include "editor/themeeditor.h"
 #include "platform/background.h"
@@ -21,6 +22,7 @@
 #include "worksheet/worksheetcontent.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QtEndian>
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,6 +74,29 @@ void saveSoundSetting(bool on)
 {
     QSettings settings;
     settings.setValue(kSoundKey, on);
+}
+
+// The settings key of "Klanken na een goed antwoord": true (the default) or
+// false; anything else is read as the default.
+const QString kSoundsAfterRightKey = QStringLiteral("klankenNaGoedAntwoord");
+
+// The settings key of "Oefening": "hakken", or anything else for the word
+// exercise (the default).
+const QString kExerciseKindKey = QStringLiteral("oefening");
+
+// The settings key of "Hakken zonder aantal vakjes": true or false (the
+// default).
+const QString kHakkenHarderKey = QStringLiteral("hakkenZonderAantal");
+
+bool hakkenSetting()
+{
+    return QSettings().value(kExerciseKindKey).toString() == u"hakken";
+}
+
+bool soundsAfterRightSetting()
+{
+    const QString text = QSettings().value(kSoundsAfterRightKey).toString().trimmed().toLower();
+    return !(text == u"false" || text == u"0");
 }
 }  // namespace
 
@@ -146,6 +171,51 @@ void MainFrame::createActions()
         m_speaker->setMuted(!checked);
         saveSoundSetting(checked);
     });
+
+    m_klanken = new QAction(QStringLiteral("&Klanken na een goed antwoord"), this);
+    m_klanken->setObjectName(QStringLiteral("klankenNaGoedAntwoord"));
+    m_klanken->setCheckable(true);
+    m_klanken->setChecked(soundsAfterRightSetting());
+    connect(m_klanken, &QAction::toggled, this, [this](bool checked) {
+        for (const auto &exercise : m_exercises) {
+            if (exercise)
+                exercise->setSaysSoundsAfterRight(checked);
+        }
+        if (m_ownScreen)
+            m_ownScreen->setSaysSoundsAfterRight(checked);
+    });
+    connect(m_klanken, &QAction::triggered, this, [](bool checked) {
+        QSettings().setValue(kSoundsAfterRightKey, checked);
+    });
+
+    auto *kinds = new QActionGroup(this);
+    m_schrijven = kinds->addAction(QStringLiteral("&Woorden schrijven"));
+    m_schrijven->setObjectName(QStringLiteral("oefeningSchrijven"));
+    m_hakkenItem = kinds->addAction(QStringLiteral("&Hakken"));
+    m_hakkenItem->setObjectName(QStringLiteral("oefeningHakken"));
+    for (QAction *kind : kinds->actions())
+        kind->setCheckable(true);
+    (hakkenSetting() ? m_hakkenItem : m_schrijven)->setChecked(true);
+    connect(kinds, &QActionGroup::triggered, this, [this](QAction *kind) {
+        QSettings().setValue(kExerciseKindKey,
+                             kind == m_hakkenItem ? QStringLiteral("hakken") : QStringLiteral("schrijven"));
+    });
+
+    m_hakkenHarder = new QAction(QStringLiteral("Hakken &zonder aantal vakjes"), this);
+    m_hakkenHarder->setObjectName(QStringLiteral("hakkenZonderAantal"));
+    m_hakkenHarder->setCheckable(true);
+    m_hakkenHarder->setChecked(QSettings().value(kHakkenHarderKey).toString() == u"true");
+    connect(m_hakkenHarder, &QAction::toggled, this, [this](bool checked) {
+        for (const auto &hakken : m_hakken) {
+            if (hakken)
+                hakken->setShowsBoxCount(!checked);
+        }
+        if (m_ownHakken)
+            m_ownHakken->setShowsBoxCount(!checked);
+    });
+    connect(m_hakkenHarder, &QAction::triggered, this, [](bool checked) {
+        QSettings().setValue(kHakkenHarderKey, checked);
+    });
 }
 
 void MainFrame::startSilent()
@@ -160,6 +230,13 @@ void MainFrame::createMenus()
     m_aftrek->setObjectName(QStringLiteral("aftrek"));
     m_aftrek->addAction(m_aftrek2);
     m_aftrek->addAction(m_geluid);
+    m_aftrek->addAction(m_klanken);
+    m_oefening = m_aftrek->addMenu(QStringLiteral("&Oefening"));
+    m_oefening->setObjectName(QStringLiteral("oefening"));
+    m_oefening->addAction(m_schrijven);
+    m_oefening->addAction(m_hakkenItem);
+    m_oefening->addSeparator();
+    m_oefening->addAction(m_hakkenHarder);
     m_ownThemes = m_aftrek->addMenu(QStringLiteral("&Eigen thema's"));
     m_ownThemes->setObjectName(QStringLiteral("eigenThemas"));
     connect(m_ownThemes, &QMenu::aboutToShow, this, &MainFrame::fillOwnThemes);
@@ -338,13 +415,23 @@ void MainFrame::openOwnTheme(const OwnTheme &theme)
     if (!m_ownData || !(m_ownData->source() == theme)) {
         // A screen stays bound to its theme for life: another theme gets a
         // screen of its own.
+        m_ownHakken.reset();
         m_ownScreen.reset();
         m_ownData = std::make_unique<OwnThemeScreenData>(theme);
         m_ownScreen = makeExerciseWindow(m_ownData->theme(), m_ownData->layout());
     }
     m_lastTheme = theme.name;
     setFrameEnabled(false);
-    m_ownScreen->Show();
+    if (m_hakkenItem->isChecked()) {
+        if (!m_ownHakken) {
+            m_ownHakken = std::make_unique<HakkenScreen>(m_ownData->theme(), m_ownData->layout(), *this, *m_speaker);
+            m_ownHakken->setShowsBoxCount(!m_hakkenHarder->isChecked());
+            m_ownHakken->showWord(0);
+        }
+        m_ownHakken->Show();
+    } else {
+        m_ownScreen->Show();
+    }
     if (m_welcome)
         m_welcome->Hide();
     if (m_chooser)
@@ -452,8 +539,25 @@ Screen &MainFrame::creditsScreen()
     return *m_credits;
 }
 
+HakkenScreen &MainFrame::hakkenScreen(ThemeId id)
+{
+    auto &slot = m_hakken.at(static_cast<std::size_t>(id));
+    if (!slot) {
+        // A window of its own above the frame, as the exercise screens.
+        slot = std::make_unique<HakkenScreen>(theme(id), exerciseLayout(id), *this, *m_speaker);
+        slot->setShowsBoxCount(!m_hakkenHarder->isChecked());
+        slot->winId();
+        winId();
+        if (QWindow *window = slot->windowHandle())
+            window->setTransientParent(windowHandle());
+    }
+    return *slot;
+}
+
 Screen &MainFrame::exerciseScreen(ThemeId id)
 {
+    if (m_hakkenItem->isChecked())
+        return hakkenScreen(id);
     auto &slot = m_exercises.at(static_cast<std::size_t>(id));
     if (!slot) {
         slot = makeExerciseWindow(theme(id), exerciseLayout(id));
@@ -475,6 +579,10 @@ Screen *MainFrame::existingScreen(const QString &objectName) const
     }
     if (m_ownScreen && m_ownScreen->objectName() == objectName)
         return m_ownScreen.get();
+    for (const auto &hakken : m_hakken) {
+        if (hakken && hakken->objectName() == objectName)
+            return hakken.get();
+    }
     return nullptr;
 }
 
@@ -485,6 +593,7 @@ Screen *MainFrame::existingScreen(const QString &objectName) const
 std::unique_ptr<ExerciseScreen> MainFrame::makeExerciseWindow(const Theme &theme, const ExerciseLayout &layout)
 {
     auto screen = std::make_unique<ExerciseScreen>(theme, layout, *this, *m_speaker);
+    screen->setSaysSoundsAfterRight(m_klanken->isChecked());
     screen->winId();
     winId();
     if (QWindow *window = screen->windowHandle())
@@ -500,6 +609,17 @@ ExerciseScreen *MainFrame::openExerciseScreen() const
     }
     if (m_ownScreen && m_ownScreen->isVisible())
         return m_ownScreen.get();
+    return nullptr;
+}
+
+HakkenScreen *MainFrame::openHakkenScreen() const
+{
+    for (const auto &hakken : m_hakken) {
+        if (hakken && hakken->isVisible())
+            return hakken.get();
+    }
+    if (m_ownHakken && m_ownHakken->isVisible())
+        return m_ownHakken.get();
     return nullptr;
 }
 
@@ -526,7 +646,8 @@ void MainFrame::endProgram()
         // program stays, with the theme chooser back when the closing
         // screen had already gone.
         const bool screenShown = (m_welcome && m_welcome->isVisible()) || (m_chooser && m_chooser->isVisible())
-                                 || (m_credits && m_credits->isVisible()) || openExerciseScreen();
+                                 || (m_credits && m_credits->isVisible()) || openExerciseScreen()
+                                 || openHakkenScreen();
         if (!screenShown)
             themeChooser().Show();
         return;
@@ -538,6 +659,12 @@ void MainFrame::endProgram()
     }
     if (m_ownScreen)
         m_ownScreen->hide();
+    for (const auto &hakken : m_hakken) {
+        if (hakken)
+            hakken->hide();
+    }
+    if (m_ownHakken)
+        m_ownHakken->hide();
     hide();
     m_endHandler();
 }
@@ -580,7 +707,10 @@ void MainFrame::changeEvent(QEvent *event)
     // exercise screen.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) {
         QTimer::singleShot(0, this, [this] {
-            if (ExerciseScreen *open = openExerciseScreen()) {
+            Screen *open = openExerciseScreen();
+            if (!open)
+                open = openHakkenScreen();
+            if (open) {
                 open->raise();
                 open->activateWindow();
             }

@@ -27,6 +27,7 @@ class CreditsScreen;
 class ExerciseScreen;
 struct ExerciseLayout;
 struct Theme;
+class HakkenScreen;
 class OwnThemeScreenData;
 class ThemeEditor;
 class ThemeStore;
@@ -93,6 +94,19 @@ public:
     ThemeStore &themeStore();
     void setThemeStore(std::unique_ptr<ThemeStore> store);
     QAction *geluid() const { return m_geluid; }
+    // "Klanken na een goed antwoord": the word said in its sound units after
+    // the praise, on every exercise screen.
+    QAction *klankenAction() const { return m_klanken; }
+    // "Oefening": which screen the theme buttons open, "Woorden schrijven"
+    // (the exercise screen, the default) or "Hakken"; remembered.
+    QMenu *oefeningMenu() const { return m_oefening; }
+    QAction *schrijvenAction() const { return m_schrijven; }
+    QAction *hakkenAction() const { return m_hakkenItem; }
+    // "Hakken zonder aantal vakjes": the row does not show how many sounds
+    // the word has (harder); remembered.
+    QAction *hakkenHarderAction() const { return m_hakkenHarder; }
+    // The "Hakken" screen of a built-in theme, made on first use.
+    HakkenScreen &hakkenScreen(ThemeId id);
     Speaker &speaker() const { return *m_speaker; }
     QAction *worksheetAction() const { return m_worksheet; }
 
@@ -140,12 +154,18 @@ private:
     void chooseStoredTheme(const QString &path);
     ExerciseScreen *openExerciseScreen() const;
     std::unique_ptr<ExerciseScreen> makeExerciseWindow(const Theme &theme, const ExerciseLayout &layout);
+    HakkenScreen *openHakkenScreen() const;
     bool teachersWorkIsSafe();
 
     QWidget *m_client = nullptr;
     QMenu *m_aftrek = nullptr;
     QAction *m_aftrek2 = nullptr;
     QAction *m_geluid = nullptr;
+    QAction *m_klanken = nullptr;
+    QMenu *m_oefening = nullptr;
+    QAction *m_schrijven = nullptr;
+    QAction *m_hakkenItem = nullptr;
+    QAction *m_hakkenHarder = nullptr;
     QAction *m_windowListSeparator = nullptr;
     QMenu *m_ownThemes = nullptr;
     QAction *m_makeTheme = nullptr;
@@ -169,6 +189,8 @@ private:
     // Escape lead back to the editor.
     bool m_tryingOut = false;
     std::unique_ptr<ExerciseScreen> m_ownScreen;
+    std::array<std::unique_ptr<HakkenScreen>, kThemeCount> m_hakken;
+    std::unique_ptr<HakkenScreen> m_ownHakken;
 
     QString m_lastTheme;
 

@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 #include "platform/navigator.h"
+#include "wordsounds.h"
 
 #include <QDateTime>
 #include <QMouseEvent>
@@ -220,13 +221,34 @@ bool ExerciseScreen::eventFilter(QObject *watched, QEvent *event)
     return Screen::eventFilter(watched, event);
 }
 
-void ExerciseScreen::sayWord()
+Clip ExerciseScreen::wordClip() const
 {
     // The word's own voice, where its record gives one, else the built-in
     // clip of the word (none for a word the program does not know).
     const ThemeEntry *entry = findEntry(m_theme, m_chosenIndex);
     const Clip *own = entry ? m_layout.pictureSlots.at(static_cast<std::size_t>(entry->pictureIndex)).clip : nullptr;
-    m_speaker.say(own && !own->isEmpty() ? *own : builtInClip(wordClipKey(m_targetWord)));
+    return own && !own->isEmpty() ? *own : builtInClip(wordClipKey(m_targetWord));
+}
+
+void ExerciseScreen::sayWord()
+{
+    m_speaker.say(wordClip());
+}
+
+// Praise at random; then, when asked, the word in its sounds and whole, as
+// one clip so that the pauses are exact and the next key cuts it all off.
+// An own word uses the program's unit clips for its sounds and its own
+// clip for the whole.
+void ExerciseScreen::sayPraise()
+{
+    if (praiseKeys().isEmpty())
+        return;
+    const Clip praise = builtInClip(praiseKeys().at(QRandomGenerator::global()->bounded(praiseKeys().size())));
+    if (!m_saysSoundsAfterRight) {
+        m_speaker.say(praise);
+        return;
+    }
+    m_speaker.say(wordInSoundsClip(m_targetWord, wordClip(), praise));
 }
 
 QWidget *ExerciseScreen::tabStopWidget(TabStop stop) const
@@ -401,8 +423,7 @@ void ExerciseScreen::cmdcontrole_Click()
         setBackColour(m_txttest, kRightGreen);
         m_txttest->setAccessibleDescription(QStringLiteral("Goed zo!"));
         ShowReward();
-        if (!praiseKeys().isEmpty())
-            m_speaker.say(builtInClip(praiseKeys().at(QRandomGenerator::global()->bounded(praiseKeys().size()))));
+        sayPraise();
     } else {
         setBackColour(m_txttest, kWrongRed);
         setForeColour(m_txttest, kWhite);

@@ -75,6 +75,12 @@ public:
     // replace it to make draws repeatable.
     static void setRewardClock(std::function<quint64()> clock);
 
+    // Whether a right answer's praise is followed by the word said in its
+    // sound units and then whole ("h ... ui ... s - huis"). Off unless the
+    // frame turns it on; nothing on the screen changes either way.
+    void setSaysSoundsAfterRight(bool on) { m_saysSoundsAfterRight = on; }
+    bool saysSoundsAfterRight() const { return m_saysSoundsAfterRight; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void Form_Load() override;
@@ -89,6 +95,9 @@ private:
     void BuildKeyboard();
     void ShowReward();
     void sayWord();
+    Clip wordClip() const;
+    void sayPraise();
+    bool m_saysSoundsAfterRight = false;
 
     const Theme &m_theme;
     const ExerciseLayout &m_layout;

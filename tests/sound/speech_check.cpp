@@ -39,8 +39,8 @@ namespace {
 void waitForSilence(MainFrame &frame)
 {
     auto *player = dynamic_cast<PulseSpeaker *>(&frame.speaker());
-    if (!player || !player->waitUntilSilent(5000)) {
-        std::fprintf(stderr, "speech_check: the player did not go quiet within 5 s\n");
+    if (!player || !player->waitUntilSilent(10000)) {
+        std::fprintf(stderr, "speech_check: the player did not go quiet within 10 s\n");
         std::exit(1);
     }
     QTest::qWait(100);
@@ -52,6 +52,7 @@ int play(const QString &expectedPath)
     MainFrame frame;
     frame.geluid()->setChecked(true);
     frame.speaker().setMuted(false);
+    frame.klankenAction()->setChecked(true);
     auto &screen = static_cast<ExerciseScreen &>(frame.exerciseScreen(ThemeId::Pasen));
     screen.Show();
     screen.cmdCreate()->click();
@@ -71,9 +72,10 @@ int play(const QString &expectedPath)
         screen.cmdCHR()[letter.unicode() - u'a']->click();
     expected << QStringLiteral("letter/s");
     waitForSilence(frame);
-    // Right: one of the praise clips.
+    // Right: one of the praise clips, then the word in its sounds and whole.
     screen.cmdcontrole()->click();
-    expected << builtInClipKeys(QStringLiteral("praise")).join(u' ');
+    expected << builtInClipKeys(QStringLiteral("praise")).join(u' ') << QStringLiteral("letter/h")
+             << QStringLiteral("klank/aa") << QStringLiteral("letter/s") << QStringLiteral("word/haas");
     waitForSilence(frame);
     // Wrong: the answer box cleared, one letter, the check.
     screen.txttest_Click();

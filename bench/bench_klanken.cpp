@@ -1,0 +1,78 @@
+// Sound units: splitting all 95 built-in words (with the sounds said for
+// them), and the Hakken screen's own handler times: made and shown once,
+// and a tile touched (up to the moment the clip goes to the speaker).
+// Offscreen, Qt Test's QBENCHMARK. Targets: the 95 words in at most 1 ms;
+// screen shown and tile touch well inside 50 ms.
+
+#include "app/mainframe.h"
+#include "exercise/hakkenscreen.h"
+#include "klanken/klanken.h"
+#include "platform/fonts.h"
+#include "sound/fakespeaker.h"
+#include "themes/theme.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace tobbelwerk;
+
+class BenchKlanken : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void splitBuiltInWords()
+    {
+        QStringList words;
+        for (const Theme &theme : themes()) {
+            for (const ThemeEntry &entry : theme.entries)
+                words << QString::fromLatin1(entry.word.data(), qsizetype(entry.word.size()));
+        }
+        QCOMPARE(words.size(), 95);
+        qsizetype units = 0;
+        QBENCHMARK {
+            for (const QString &word : words)
+                units += klanken::spokenSounds(klanken::splitWord(word)).size();
+        }
+        QVERIFY(units > 0);
+    }
+
+    // Made, shown and drawn once: the first Hakken screen of the process
+    // (which also reads the letter font and the word's picture) and then a
+    // second theme's. Then a tile touched and its box emptied, repeated.
+    void hakkenScreen()
+    {
+        registerFonts();
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        frame.hakkenAction()->setChecked(true);
+        for (const ThemeId id : {ThemeId::Lente, ThemeId::Tuin}) {
+            QElapsedTimer timer;
+            timer.start();
+            Screen &screen = frame.exerciseScreen(id);
+            screen.Show();
+            screen.grab();
+            std::printf("hakken screen %s made, shown and drawn: %.2f ms\n",
+                        id == ThemeId::Lente ? "lente (first)" : "tuin (second)", double(timer.nsecsElapsed()) / 1e6);
+            screen.Hide();
+        }
+    }
+
+    void tileTouch()
+    {
+        registerFonts();
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        frame.hakkenAction()->setChecked(true);
+        auto &hakken = static_cast<HakkenScreen &>(frame.exerciseScreen(ThemeId::Lente));
+        hakken.Show();
+        QBENCHMARK {
+            hakken.tile(QStringLiteral("ui"))->click();
+            hakken.boxes().constFirst()->click();
+        }
+        QCOMPARE(speaker.played().constLast().name, QStringLiteral("klank/ui"));
+    }
+};
+
+QTEST_MAIN(BenchKlanken)
+#include "bench_klanken.moc"
