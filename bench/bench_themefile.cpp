@@ -14,6 +14,7 @@
 
 #include "exercise/ownsound.h"
 #include "themefile/limits.h"
+#include "themefile/picture.h"
 #include "themefile/themereader.h"
 #include "themefile/themestore.h"
 
@@ -247,21 +248,6 @@ QByteArray jpegOf(const QImage &image, bool progressive)
     return jpeg;
 }
 
-// A photo-like picture of any size (grain everywhere: no decoder shortcut).
-QImage grainy(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(11);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int n = static_cast<int>(random.bounded(64));
-            line[x] = qRgb(100 + n, 140 + n / 2, 90 + n);
-        }
-    }
-    return image;
-}
-
 // The slowest theme the limits allow for one kind of picture: as many
 // distinct entries of the largest picture of that kind as the limit of
 // pixels per theme lets through (each entry is decoded).
@@ -275,8 +261,11 @@ int worst(const QString &kind, const QString &path)
         image.fill(QColor(120, 160, 100));
         picture = jpegOf(image, false);
     } else if (kind == u"jpeg-progressive") {
-        // 16.7 million pixels, its last scan repeated up to 32 scans.
-        picture = jpegOf(grainy(4096, 4096), true);
+        // 16.7 million pixels, its last scan repeated up to 32 scans; calm
+        // enough to stay within an entry's 3 MB.
+        QImage image(4096, 4096, QImage::Format_RGB32);
+        image.fill(QColor(120, 160, 100));
+        picture = jpegOf(image, true);
         const qsizetype last = picture.lastIndexOf(QByteArray("\xFF\xDA", 2));
         const QByteArray scan = picture.mid(last, picture.size() - 2 - last);
         QByteArray padded = picture.chopped(2);
@@ -298,7 +287,13 @@ int worst(const QString &kind, const QString &path)
     QBuffer buffer(&picture);
     const QSize size = QImageReader(&buffer).size();
     const qint64 pixels = static_cast<qint64>(size.width()) * size.height();
-    const int count = static_cast<int>(qMin<qint64>(themefile::kMaxWords, themefile::kMaxThemeSourcePixels / pixels));
+    qint64 work = 0;
+    if (std::optional<QString> problem = inspectPicture(picture, {ImageKind::Png, ImageKind::Jpeg}, QStringLiteral("Het plaatje"), nullptr, &work)) {
+        std::fprintf(stderr, "%s\n", qPrintable(*problem));
+        return 1;
+    }
+    Q_UNUSED(pixels);
+    const int count = static_cast<int>(qMin<qint64>(themefile::kMaxWords, themefile::kMaxThemeDecodeWork / qMax<qint64>(1, work)));
     QJsonArray words;
     for (int i = 0; i < count; ++i) {
         const QString word = QString(3, QChar(u'a' + i));

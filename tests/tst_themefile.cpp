@@ -926,8 +926,8 @@ void TestThemeFile::badFiles_data()
         sixteen.append(QJsonObject{{"woord", QString(2, QChar(c))}, {"plaatje", picture}});
         large.append({picture, pngClaiming(4000, 4000), false});
     }
-    QTest::newRow("pictures together over 240 million pixels") << themeZip(withWords(herfstJson(), sixteen), large)
-        << "De plaatjes van dit spelthema hebben samen meer dan 240 miljoen beeldpunten; dat duurt te lang om te lezen. Maak de plaatjes kleiner.";
+    QTest::newRow("pictures together too slow to decode") << themeZip(withWords(herfstJson(), sixteen), large)
+        << "De plaatjes van dit spelthema zijn samen zo groot dat het lezen te lang zou duren. Maak de plaatjes kleiner: 1024 beeldpunten breed of hoog is genoeg.";
     QTest::newRow("markup in a picture's name") << themeZip(withFirstWord(herfstJson(), "plaatje", "<b>x</b>.png"), files)
                                                 << "Het plaatje '<b>x</b>.png' van 'blad' staat niet in het bestand.";
     QTest::newRow("picture cut off") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", encoded(testImage(64, 48), "png").left(60)))

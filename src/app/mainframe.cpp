@@ -74,7 +74,8 @@ bool saveSoundSetting(bool on)
     QSettings settings;
     settings.setValue(kSoundKey, on);
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    // FormatError only says the old file was damaged; it is written anew.
+    return settings.status() != QSettings::AccessError;
 }
 
 // The window title of the messages about own themes.

@@ -55,10 +55,15 @@ constexpr qint64 kMaxDecodeBytes = 96 * 1024 * 1024;
 // progressive one about ten; each scan passes over every coefficient again,
 // so a file that repeats a scan thousands of times takes minutes to decode.
 constexpr int kMaxJpegScans = 32;
-// Pixels decoded for one theme, all its pictures together (a picture that
-// several words share counted once): 19 phone photos of 12 million pixels.
-// Decoding is about linear in pixels, so this bounds the time a read takes.
-constexpr qint64 kMaxThemeSourcePixels = 240'000'000;
+// The work of decoding one theme's pictures, all together (a picture that
+// several words share counted once), in bytes the decoders go through: a PNG
+// its pixels × bytes per decoded pixel (at least 2), a progressive or CMYK
+// JPEG its coefficients (pixels × 2 × channels), a baseline JPEG, decoded
+// scaled down, pixels × channels ÷ 16. Measured on this project's 2-core
+// machine, decoding goes through about 80 MB of that a second, so 160 MB
+// keeps any theme's read near 2 s; 19 phone photos of 12 million pixels
+// count 43 MB.
+constexpr qint64 kMaxThemeDecodeWork = 160 * 1024 * 1024;
 
 // Sounds: PCM, 16 bits, one channel.
 constexpr int kMaxSoundMilliseconds = 5000;  // a word, said slowly

@@ -322,6 +322,7 @@ QSize jpegDecodeSize(QSize size)
 struct Header {
     ImageKind kind;
     QSize size;
+    qint64 work = 0;  // see kMaxThemeDecodeWork
 };
 
 // Checks format and header; on success the reader is ready to read.
@@ -352,12 +353,19 @@ std::optional<QString> checkHeader(QImageReader &reader, QBuffer &buffer, const 
         }
         // libjpeg holds every coefficient of these until the last scan,
         // whatever size they are decoded at.
-        if (layout.progressive || layout.components == 4)
-            maxPixels = qMin(maxPixels, themefile::kMaxDecodeBytes / (2 * qMax(1, layout.components)));
+        const int channels = qMax(1, layout.components);
+        if (layout.progressive || layout.components == 4) {
+            maxPixels = qMin(maxPixels, themefile::kMaxDecodeBytes / (2 * channels));
+            header.work = pixels * 2 * channels;
+        } else {
+            header.work = pixels * channels / 16;
+        }
     } else {
         // Formats other than JPEG are decoded at full size before they are
         // scaled down, so they are held to the memory they take then.
-        maxPixels = qMin(maxPixels, themefile::kMaxDecodeBytes / bytesPerPixel(reader.imageFormat()));
+        const int bytes = bytesPerPixel(reader.imageFormat());
+        maxPixels = qMin(maxPixels, themefile::kMaxDecodeBytes / bytes);
+        header.work = pixels * qMax(2, bytes);
     }
     if (size.width() > themefile::kMaxSourceSide || size.height() > themefile::kMaxSourceSide || pixels > maxPixels) {
         const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
@@ -379,7 +387,8 @@ std::optional<QString> checkHeader(QImageReader &reader, QBuffer &buffer, const 
         return true;
     }();
     Q_UNUSED(raised);
-    header = {*kind, size};
+    header.kind = *kind;
+    header.size = size;
     return std::nullopt;
 }
 
@@ -417,7 +426,7 @@ bool isBarePicture(const QByteArray &data, PictureFormat format)
 }
 
 std::optional<QString> inspectPicture(const QByteArray &bytes, const QList<ImageKind> &allowed, const QString &subject,
-                                      QSize *sourceSize)
+                                      QSize *sourceSize, qint64 *work)
 {
     QBuffer buffer;
     QImageReader reader;
@@ -425,6 +434,8 @@ std::optional<QString> inspectPicture(const QByteArray &bytes, const QList<Image
     std::optional<QString> problem = checkHeader(reader, buffer, bytes, allowed, subject, header);
     if (!problem && sourceSize)
         *sourceSize = header.size;
+    if (!problem && work)
+        *work = header.work;
     return problem;
 }
 

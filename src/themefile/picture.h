@@ -35,9 +35,11 @@ Checked<OwnPicture> readPicture(const QByteArray &bytes, const QList<ImageKind> 
                                 const QString &subject = QStringLiteral("Het plaatje"), QSize *sourceSize = nullptr);
 
 // The same checks without decoding the pixels: format, header and size.
+// `work`, when given, receives what decoding it costs (see
+// kMaxThemeDecodeWork).
 std::optional<QString> inspectPicture(const QByteArray &bytes, const QList<ImageKind> &allowed,
                                       const QString &subject = QStringLiteral("Het plaatje"),
-                                      QSize *sourceSize = nullptr);
+                                      QSize *sourceSize = nullptr, qint64 *work = nullptr);
 
 // A picture from an image the program already holds: scaled down to at most
 // kMaxPictureSide on the long side, stored as PNG when it has transparency or

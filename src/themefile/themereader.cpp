@@ -440,11 +440,11 @@ std::optional<QString> Reading::readWords(Plan &plan, Depth depth)
         return std::nullopt;
     };
     const QList<ImageKind> allowed{ImageKind::Png, ImageKind::Jpeg};
-    // First every picture's header, and the pixels of all of them together,
+    // First every picture's header, and the work of decoding them together,
     // so that a theme too slow to read is refused before anything is
     // decoded. A picture that several words name counts once.
     QSet<QString> inspected;
-    qint64 pixels = 0;
+    qint64 work = 0;
     for (const WordPlan &word : plan.words) {
         if (inspected.contains(word.picture))
             continue;
@@ -452,14 +452,14 @@ std::optional<QString> Reading::readWords(Plan &plan, Depth depth)
         Checked<QByteArray> pictureBytes = readEntry(word.picture, kMaxEntryBytes);
         if (!pictureBytes)
             return pictureBytes.reason();
-        QSize size;
-        if (std::optional<QString> problem = inspectPicture(pictureBytes.value(), allowed, subjectOf(word), &size))
+        qint64 pictureWork = 0;
+        if (std::optional<QString> problem = inspectPicture(pictureBytes.value(), allowed, subjectOf(word), nullptr, &pictureWork))
             return problem;
-        pixels += static_cast<qint64>(size.width()) * size.height();
-        if (pixels > kMaxThemeSourcePixels) {
-            return QStringLiteral("De plaatjes van dit spelthema hebben samen meer dan %1 miljoen beeldpunten; dat "
-                                  "duurt te lang om te lezen. Maak de plaatjes kleiner.")
-                .arg(kMaxThemeSourcePixels / 1'000'000);
+        work += pictureWork;
+        if (work > kMaxThemeDecodeWork) {
+            return QStringLiteral("De plaatjes van dit spelthema zijn samen zo groot dat het lezen te lang zou duren. "
+                                  "Maak de plaatjes kleiner: %1 beeldpunten breed of hoog is genoeg.")
+                .arg(kMaxPictureSide);
         }
     }
     // Then word by word: the picture decoded (once however many words name
