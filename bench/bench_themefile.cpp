@@ -5,11 +5,16 @@
 //                                 (4000 x 3000 JPEG, EXIF orientation 6)
 //   bench_themefile import FILE   imports it into a fresh themes folder and
 //                                 prints the figures
+//   bench_themefile worst KIND FILE  writes the slowest theme the limits allow
+//                                 for one kind of picture (see worst())
+//   bench_themefile read FILE     reads a theme in full and prints the time
+//                                 and the peak memory
 //
 // bench/themefile.sh runs both and prints the medians.
 
 #include "exercise/ownsound.h"
 #include "themefile/limits.h"
+#include "themefile/picture.h"
 #include "themefile/themereader.h"
 #include "themefile/themestore.h"
 
@@ -18,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -176,15 +182,165 @@ int import(const QString &path)
     return 0;
 }
 
+// --- the worst picture of each kind -------------------------------------------
+
+quint32 zipCrc(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char byte : data) {
+        crc ^= static_cast<quint8>(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &body)
+{
+    QByteArray length(4, '\0');
+    qToBigEndian(static_cast<quint32>(body.size()), length.data());
+    const QByteArray typed = QByteArray(type, 4) + body;
+    QByteArray crc(4, '\0');
+    qToBigEndian(static_cast<quint32>(zipCrc(typed)), crc.data());
+    return length + typed + crc;
+}
+
+// A black PNG (zeros compress to almost nothing): the decoder still
+// inflates and unfilters every row.
+QByteArray blackPng(int width, int height, int depth, int colourType, bool interlaced)
+{
+    const int channels = colourType == 2 ? 3 : 1;
+    const qint64 bitsPerPixel = static_cast<qint64>(channels) * depth;
+    const auto rowBytes = [bitsPerPixel](qint64 columns) { return 1 + (columns * bitsPerPixel + 7) / 8; };
+    qint64 size = 0;
+    if (interlaced) {
+        const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto &pass : passes) {
+            const qint64 columns = (width - pass[0] + pass[2] - 1) / pass[2];
+            const qint64 rows = (height - pass[1] + pass[3] - 1) / pass[3];
+            if (columns > 0 && rows > 0)
+                size += rows * rowBytes(columns);
+        }
+    } else {
+        size = height * rowBytes(width);
+    }
+    QByteArray ihdr(13, '\0');
+    qToBigEndian(static_cast<quint32>(width), ihdr.data());
+    qToBigEndian(static_cast<quint32>(height), ihdr.data() + 4);
+    ihdr[8] = static_cast<char>(depth);
+    ihdr[9] = static_cast<char>(colourType);
+    ihdr[12] = interlaced ? 1 : 0;
+    QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr);
+    if (colourType == 3)
+        png += pngChunk("PLTE", QByteArray(12, '\0'));
+    return png + pngChunk("IDAT", qCompress(QByteArray(static_cast<qsizetype>(size), '\0'), 9).mid(4)) + pngChunk("IEND", {});
+}
+
+QByteArray jpegOf(const QImage &image, bool progressive)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return jpeg;
+}
+
+// The slowest theme the limits allow for one kind of picture: as many
+// distinct entries of the largest picture of that kind as the limit of
+// pixels per theme lets through (each entry is decoded).
+int worst(const QString &kind, const QString &path)
+{
+    QByteArray picture;
+    if (kind == u"jpeg-baseline") {
+        // 40 million pixels, 7 MB at most per entry is refused: the
+        // grain makes it large, so a calmer picture of that size.
+        QImage image(8000, 5000, QImage::Format_RGB32);
+        image.fill(QColor(120, 160, 100));
+        picture = jpegOf(image, false);
+    } else if (kind == u"jpeg-progressive") {
+        // 16.7 million pixels, its last scan repeated up to 32 scans; calm
+        // enough to stay within an entry's 3 MB.
+        QImage image(4096, 4096, QImage::Format_RGB32);
+        image.fill(QColor(120, 160, 100));
+        picture = jpegOf(image, true);
+        const qsizetype last = picture.lastIndexOf(QByteArray("\xFF\xDA", 2));
+        const QByteArray scan = picture.mid(last, picture.size() - 2 - last);
+        QByteArray padded = picture.chopped(2);
+        for (qsizetype scans = picture.count(QByteArray("\xFF\xDA", 2)); scans < themefile::kMaxJpegScans; ++scans)
+            padded += scan;
+        picture = padded + QByteArray("\xFF\xD9", 2);
+    } else if (kind == u"png-grey-interlaced") {
+        picture = blackPng(4961, 7016, 8, 0, true);  // A4 at 600 dpi
+    } else if (kind == u"png-palette") {
+        picture = blackPng(4961, 7016, 8, 3, false);
+    } else if (kind == u"png-colour") {
+        picture = blackPng(5000, 5000, 8, 2, false);
+    } else if (kind == u"png-16-bit") {
+        picture = blackPng(3464, 3464, 16, 2, false);
+    } else {
+        std::fprintf(stderr, "unknown kind %s\n", qPrintable(kind));
+        return 2;
+    }
+    QBuffer buffer(&picture);
+    const QSize size = QImageReader(&buffer).size();
+    const qint64 pixels = static_cast<qint64>(size.width()) * size.height();
+    qint64 work = 0;
+    if (std::optional<QString> problem = inspectPicture(picture, {ImageKind::Png, ImageKind::Jpeg}, QStringLiteral("Het plaatje"), nullptr, &work)) {
+        std::fprintf(stderr, "%s\n", qPrintable(*problem));
+        return 1;
+    }
+    Q_UNUSED(pixels);
+    const int count = static_cast<int>(qMin<qint64>(themefile::kMaxWords, themefile::kMaxThemeDecodeWork / qMax<qint64>(1, work)));
+    QJsonArray words;
+    for (int i = 0; i < count; ++i) {
+        const QString word = QString(3, QChar(u'a' + i));
+        words.append(QJsonObject{{"woord", word}, {"plaatje", QStringLiteral("p/%1").arg(word)}});
+    }
+    const QByteArray json = QJsonDocument(QJsonObject{{"formaat", 1}, {"naam", kind}, {"woorden", words}}).toJson();
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    if (!archive)
+        return 1;
+    zip_file_add(archive, "thema.json", zip_source_buffer(archive, json.constData(), static_cast<zip_uint64_t>(json.size()), 0), 0);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = QStringLiteral("p/%1").arg(QString(3, QChar(u'a' + i))).toUtf8();
+        zip_file_add(archive, name.constData(), zip_source_buffer(archive, picture.constData(), static_cast<zip_uint64_t>(picture.size()), 0), 0);
+    }
+    if (zip_close(archive) != 0)
+        return 1;
+    std::printf("made %s: %d pictures of %dx%d, each %.2f MB, file %.2f MB\n", qPrintable(kind), count, size.width(),
+                size.height(), static_cast<double>(picture.size()) / (1024 * 1024),
+                static_cast<double>(QFile(path).size()) / (1024 * 1024));
+    return 0;
+}
+
+int read(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const Checked<QByteArray> bytes = readThemeFile(path);
+    const Checked<OwnTheme> theme = bytes ? readTheme(bytes.value()) : Checked<OwnTheme>::refused(bytes.reason());
+    const qint64 ms = timer.elapsed();
+    std::printf("read_ms %lld\npeak_rss_mib %.1f\nresult %s\n", static_cast<long long>(ms), statusMiB("VmHWM:"),
+                theme ? "read" : qPrintable(theme.reason()));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "worst") == 0)
+        return worst(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 3 && qstrcmp(argv[1], "read") == 0)
+        return read(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && qstrcmp(argv[1], "make") == 0)
         return make(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && qstrcmp(argv[1], "import") == 0)
         return import(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "usage: bench_themefile make|import FILE\n");
+    std::fprintf(stderr, "usage: bench_themefile make|import|read FILE, bench_themefile worst KIND FILE\n");
     return 2;
 }

@@ -181,7 +181,12 @@ private slots:
         QMenu *menu = f.frame->ownThemesMenu();
         QCOMPARE(menu->title(), QStringLiteral("&Eigen thema's"));
         QVERIFY(f.frame->aftrek()->actions().contains(menu->menuAction()));
+        // At once: the way to add a theme and a line saying the folders are
+        // being read; the themes as soon as they are.
         emit menu->aboutToShow();
+        QCOMPARE(menu->actions().first(), f.frame->addThemeAction());
+        QCOMPARE(menu->actions().last()->text(), QStringLiteral("(de thema's worden gelezen\u2026)"));
+        QTRY_VERIFY(menu->actions().size() == 6);
         QStringList texts;
         QAction *herfstItem = nullptr;
         for (QAction *a : menu->actions()) {
@@ -189,10 +194,15 @@ private slots:
             if (a->text() == u"Herfst")
                 herfstItem = a;
         }
-        QCOMPARE(texts.size(), 4);
-        QCOMPARE(texts.at(2), QStringLiteral("--"));
-        QCOMPARE(texts.at(3), QStringLiteral("Boerderij && dieren"));
-        QVERIFY(texts.contains(QStringLiteral("Herfst")));
+        QCOMPARE(texts.at(0), QStringLiteral("Thema &toevoegen\u2026"));
+        QCOMPARE(texts.at(1), QStringLiteral("--"));
+        QCOMPARE(texts.at(2), QStringLiteral("Herfst"));
+        QCOMPARE(texts.at(4), QStringLiteral("--"));
+        QCOMPARE(texts.at(5), QStringLiteral("Boerderij && dieren"));
+        // Opened again: everything at once, from what was read before.
+        emit menu->aboutToShow();
+        QCOMPARE(menu->actions().size(), 6);
+        herfstItem = menu->actions().at(2);
         const QList<QAction *> items = menu->actions();
         const auto unusable = std::find_if(items.begin(), items.end(),
                                            [](QAction *a) { return a->text().contains(u"onbruikbaar"); });
@@ -301,9 +311,15 @@ private slots:
         QStringList asked;
         bool answer = false;
         f.frame->tellTeacher = [&told](const QString &m) { told << m; };
+        int answer3 = 2;  // "Annuleren"
         f.frame->askTeacher = [&asked, &answer](const QString &q) {
             asked << q;
             return answer;
+        };
+        f.frame->chooseTeacher = [&asked, &answer3](const QString &q, const QStringList &buttons) {
+            asked << q;
+            [&] { QCOMPARE(buttons, (QStringList{"Vervangen", "Allebei bewaren", "Annuleren"})); }();
+            return answer3;
         };
         const QString incoming = f.dir.filePath(QStringLiteral("van-collega.spelthema"));
         QVERIFY(!saveTheme(herfst(), incoming));
@@ -333,6 +349,18 @@ private slots:
         f.frame->ownThemeScreen()->cmdCreate()->click();
         f.frame->ownThemeScreen()->cmdExit()->click();
 
+        // "Allebei bewaren": hers stays, the new one comes beside it under a
+        // free name.
+        answer3 = 1;
+        QVERIFY(f.frame->openThemeFile(incoming));
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(f.frame->ownThemeScreen()->windowTitle(), QStringLiteral("thema : Herfst (2)"));
+        QCOMPARE(QDir(mine).entryList({QStringLiteral("*.spelthema")}).size(), 2);
+        QCOMPARE(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), before);
+        file.close();
+        f.frame->ownThemeScreen()->cmdCreate()->click();
+        f.frame->ownThemeScreen()->cmdExit()->click();
+
         // A bad file: one message naming it, nothing opened, nothing written.
         const QString bad = f.dir.filePath(QStringLiteral("kapot.spelthema"));
         QFile broken(bad);
@@ -346,7 +374,7 @@ private slots:
         QVERIFY(!last->isVisible());
         QVERIFY(f.frame->isFrameEnabled());
         QVERIFY(f.frame->themeChooser().isVisible());
-        QCOMPARE(QDir(mine).entryList({QStringLiteral("*.spelthema")}).size(), 1);
+        QCOMPARE(QDir(mine).entryList({QStringLiteral("*.spelthema")}).size(), 2);
     }
 
     // A word is said with the teacher's recording when it has one, else with

@@ -3,14 +3,19 @@
 
 #include "platform/background.h"
 #include "platform/controlarray.h"
+#include "platform/plaintext.h"
 #include "platform/screen.h"
 #include "platform/statusbar.h"
 #include "platform/twips.h"
 
+#include <QLabel>
+#include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QSemaphore>
 #include <QtTest>
+#include <QTextDocument>
 
 using namespace tobbelwerk;
 
@@ -241,6 +246,110 @@ private slots:
         window.setEnabled(false);
         QCOMPARE(runInBackground<int>(&window, QStringLiteral("x"), [] { return 7; }), 7);
         QVERIFY(!window.isEnabled());
+    }
+
+    // Slow work that can be stopped: "Stoppen" on the notice, or
+    // stopBackgroundWork() (the frame's close button), ends it; the thread
+    // has ended when the call returns.
+    void stoppableWork_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("Stoppen") << true;
+        QTest::newRow("the frame closed") << false;
+    }
+    void stoppableWork()
+    {
+        QFETCH(bool, byButton);
+        QWidget window;
+        window.show();
+        bool sawStop = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto *dialog = window.findChild<QProgressDialog *>(QStringLiteral("bezig"));
+            if (!dialog || !dialog->isVisible())
+                return;
+            QVERIFY(backgroundWorkRunning());
+            QCOMPARE(dialog->windowModality(), Qt::NonModal);  // the frame's close button must work
+            if (byButton) {
+                auto *button = dialog->findChild<QPushButton *>();
+                QVERIFY(button);
+                QCOMPARE(button->text(), QStringLiteral("Stoppen"));
+                button->click();
+            } else {
+                stopBackgroundWork();
+            }
+        });
+        watch.start(20);
+        QElapsedTimer clock;
+        clock.start();
+        const bool done = runStoppable(&window, QStringLiteral("Het thema wordt gelezen\u2026"), [&](const std::atomic<bool> &stop) {
+            while (!stop.load() && clock.elapsed() < 30000)
+                QThread::msleep(5);
+            sawStop = stop.load();
+        });
+        QVERIFY(!done);
+        QVERIFY(sawStop);
+        QVERIFY(!backgroundWorkRunning());
+        QVERIFY(window.isEnabled());
+        watch.stop();
+        QVERIFY(runStoppable(&window, QStringLiteral("x"), [](const std::atomic<bool> &) {}));
+    }
+
+    // Text from outside is shown as the characters it is, never as markup,
+    // and a long name never makes a box wider than the screen.
+    void plainTextBoxes_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("tell") << "tell";
+        QTest::newRow("ask") << "ask";
+        QTest::newRow("choose of three") << "choose";
+    }
+    void plainTextBoxes()
+    {
+        QFETCH(QString, how);
+        const QString name = QStringLiteral("<b>x</b><img width=3000 src=a.png>") + QString(300, u'w');
+        const QString text = QStringLiteral("Het plaatje \u201c%1\u201d ontbreekt.").arg(name);
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        int width = 0;
+        QStringList buttons;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(label);
+            shown = label->text();
+            format = label->textFormat();
+            width = box->sizeHint().width();
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            box->reject();
+        });
+        int chosen = -1;
+        if (how == u"tell") {
+            tellPlain(nullptr, QStringLiteral("Eigen thema"), text);
+        } else if (how == u"ask") {
+            chosen = askPlain(nullptr, QStringLiteral("Eigen thema"), text, {QStringLiteral("Ja"), QStringLiteral("Nee")}, 1, 1);
+            QCOMPARE(chosen, 1);  // closed: the escape button
+        } else {
+            chosen = askPlain(nullptr, QStringLiteral("Eigen thema"), text,
+                              {QStringLiteral("Vervangen"), QStringLiteral("Allebei bewaren"), QStringLiteral("Annuleren")}, 2, 2);
+            QCOMPARE(chosen, 2);
+        }
+        QCOMPARE(format, Qt::PlainText);
+        QVERIFY2(shown.startsWith(QStringLiteral("Het plaatje \u201c<b>x</b><img")), qPrintable(shown));
+        QVERIFY(shown.contains(QStringLiteral("\u2026")));  // the long name cut in the middle
+        QVERIFY(shown.endsWith(QStringLiteral("w\u201d ontbreekt.")));
+        QVERIFY2(width < QGuiApplication::primaryScreen()->availableGeometry().width(), qPrintable(QString::number(width)));
+        QVERIFY(!buttons.isEmpty());
+        for (const QString &button : std::as_const(buttons))
+            QVERIFY2(!button.contains(QStringLiteral("Yes")) && !button.contains(QStringLiteral("No")), qPrintable(button));
+
+        // A tooltip shows the same characters.
+        QTextDocument tip;
+        tip.setHtml(plainToolTip(QStringLiteral("<b>x</b>")));
+        QCOMPARE(tip.toPlainText(), QStringLiteral("<b>x</b>"));
+        QCOMPARE(elidedName(QString(100, u'a') + QString(100, u'z'), 21), QString(10, u'a') + QStringLiteral("\u2026") + QString(10, u'z'));
     }
 };
 

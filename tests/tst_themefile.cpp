@@ -16,6 +16,7 @@
 #include "themefile/wordrules.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -31,6 +32,7 @@
 #include <QtEndian>
 
 #include <sys/resource.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <csignal>
@@ -131,15 +133,93 @@ QByteArray pngChunk(const char *type, const QByteArray &body)
     return chunk + typed + crc;
 }
 
-QByteArray pngClaiming(quint32 width, quint32 height)
+QByteArray pngHeader(quint32 width, quint32 height, int depth, int colourType, bool interlaced)
 {
     QByteArray ihdr(13, '\0');
     qToBigEndian(width, ihdr.data());
     qToBigEndian(height, ihdr.data() + 4);
-    ihdr[8] = 8;  // bit depth
-    ihdr[9] = 2;  // RGB
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", QByteArray(16, '\0'))
-           + pngChunk("IEND", {});
+    ihdr[8] = static_cast<char>(depth);
+    ihdr[9] = static_cast<char>(colourType);  // 0 grey, 2 RGB, 3 palette
+    ihdr[12] = interlaced ? 1 : 0;
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr);
+}
+
+QByteArray pngClaiming(quint32 width, quint32 height, int depth = 8)
+{
+    return pngHeader(width, height, depth, 2, false) + pngChunk("IDAT", QByteArray(16, '\0')) + pngChunk("IEND", {});
+}
+
+// A whole, decodable PNG of black pixels: grey, RGB or palette, of any
+// depth, plain or interlaced (Adam7). Zeros compress to almost nothing, so
+// the file stays small however many pixels it has.
+QByteArray blackPng(int width, int height, int depth, int colourType, bool interlaced)
+{
+    const int channels = colourType == 2 ? 3 : 1;
+    const qint64 bitsPerPixel = static_cast<qint64>(channels) * depth;
+    const auto rowBytes = [bitsPerPixel](qint64 columns) { return 1 + (columns * bitsPerPixel + 7) / 8; };
+    qint64 size = 0;
+    if (interlaced) {
+        const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto &pass : passes) {
+            const qint64 columns = (width - pass[0] + pass[2] - 1) / pass[2];
+            const qint64 rows = (height - pass[1] + pass[3] - 1) / pass[3];
+            if (columns > 0 && rows > 0)
+                size += rows * rowBytes(columns);
+        }
+    } else {
+        size = height * rowBytes(width);
+    }
+    const QByteArray raw(static_cast<qsizetype>(size), '\0');
+    QByteArray png = pngHeader(static_cast<quint32>(width), static_cast<quint32>(height), depth, colourType, interlaced);
+    if (colourType == 3)
+        png += pngChunk("PLTE", QByteArray(3 * 4, '\0'));
+    return png + pngChunk("IDAT", qCompress(raw, 9).mid(4)) + pngChunk("IEND", {});
+}
+
+QByteArray progressiveJpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return bytes;
+}
+
+// The JPEG with its last scan repeated before the end marker: each copy
+// makes the decoder pass over every coefficient once more.
+QByteArray withRepeatedLastScan(const QByteArray &jpeg, int times)
+{
+    const qsizetype last = jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    const QByteArray scan = jpeg.mid(last, jpeg.size() - 2 - last);
+    QByteArray out = jpeg.chopped(2);
+    for (int i = 0; i < times; ++i)
+        out += scan;
+    return out + QByteArray("\xFF\xD9", 2);
+}
+
+// The header of a progressive JPEG with `components` channels (4: CMYK)
+// that claims the given size; its one scan holds no data.
+QByteArray progressiveJpegHeader(quint16 width, quint16 height, int components)
+{
+    QByteArray out("\xFF\xD8", 2);
+    out += QByteArray("\xFF\xDB\x00\x43\x00", 5) + QByteArray(64, '\x01');
+    QByteArray frame("\xFF\xC2", 2);
+    const auto length = static_cast<quint16>(8 + 3 * components);
+    frame.append(static_cast<char>(length >> 8)).append(static_cast<char>(length & 0xFF)).append('\x08');
+    frame.append(static_cast<char>(height >> 8)).append(static_cast<char>(height & 0xFF));
+    frame.append(static_cast<char>(width >> 8)).append(static_cast<char>(width & 0xFF));
+    frame.append(static_cast<char>(components));
+    for (int c = 1; c <= components; ++c)
+        frame.append(static_cast<char>(c)).append('\x11').append('\x00');
+    QByteArray scan("\xFF\xDA", 2);
+    const auto scanLength = static_cast<quint16>(6 + 2 * components);
+    scan.append(static_cast<char>(scanLength >> 8)).append(static_cast<char>(scanLength & 0xFF)).append(static_cast<char>(components));
+    for (int c = 1; c <= components; ++c)
+        scan.append(static_cast<char>(c)).append('\x00');
+    scan.append(QByteArray(3, '\0'));
+    return out + frame + scan + QByteArray("\x00\xFF\xD9", 3);
 }
 
 QList<qint16> tone(int count)
@@ -427,6 +507,23 @@ int writeCorpus(const QString &folder)
     put("exif.jpg", withJpegSegment(encoded(testImage(24, 12), "jpeg", 50), 0xE1, exifBlock(6, "plaats")));
     put("claims-30000.png", pngClaiming(30000, 30000));
     put("blad.wav", wavFile(1, 1, 8000, 16, pcm(tone(200)), QByteArray("LIST\x04\0\0\0abcd", 12)));
+    // Inputs that once were slow or were taken silently.
+    put("scans-repeated.jpg", withRepeatedLastScan(progressiveJpeg(testImage(24, 16)), 40));
+    put("progressive.jpg", progressiveJpeg(testImage(24, 16)));
+    put("progressive-cmyk-header.jpg", progressiveJpegHeader(3600, 3600, 4));
+    put("claims-16-bit.png", pngClaiming(3600, 3600, 16));
+    put("interlaced-grey.png", blackPng(40, 30, 8, 0, true));
+    QByteArray twice = QJsonDocument(herfstJson()).toJson();
+    twice.insert(twice.indexOf('{') + 1, "\"naam\": \"Winter\",");
+    put("thema-key-twice.json", twice);
+    put("thema-nfd.json", QJsonDocument(QJsonObject{{"formaat", 1}, {"naam", QStringLiteral("Cafe\u0301")},
+                                                    {"woorden", QJsonArray{QJsonObject{{"woord", "a"}, {"plaatje", "plaatjes/eikel.jpg"}}}}})
+                              .toJson(QJsonDocument::Compact));
+    QJsonArray shared;
+    for (char c = 'a'; c < 'a' + 19; ++c)
+        shared.append(QJsonObject{{"woord", QString(2, QChar(c))}, {"plaatje", "plaatjes/eikel.jpg"}});
+    put("shared-picture.spelthema", themeZip(withWords(herfstJson(), shared), herfstFiles().mid(1, 1)));
+    put("markup-name.spelthema", themeZip(withFirstWord(herfstJson(), "plaatje", "<a href=x>.png"), herfstFiles()));
     return 0;
 }
 
@@ -448,12 +545,16 @@ private slots:
     void badFiles_data();
     void badFiles();
     void writerRefusesBrokenTheme();
+    void fullThemeOf61Entries();
+    void sharedPictureStoredOnce();
 
     void photoIsTurnedScaledAndCleaned();
     void pictureSizes_data();
     void pictureSizes();
     void barePicturesAreKept_data();
     void barePicturesAreKept();
+    void largePicturesWithinLimits_data();
+    void largePicturesWithinLimits();
     void sounds_data();
     void sounds();
 
@@ -461,9 +562,13 @@ private slots:
     void storeListsUnusableThemes();
     void importAsksBeforeReplacing();
     void importGivesVoices();
+    void importKeepsBoth();
+    void listingRemembersFiles();
+    void leftOverCopiesRemoved();
     void fileNames_data();
     void fileNames();
     void failedSaveKeepsOldFile();
+    void importFailingPartWay();
     void killedSave();
 };
 
@@ -530,6 +635,12 @@ void TestThemeFile::themeNames_data()
     QTest::newRow("too long") << QString(41, u'x') << "hoogstens 40 tekens hebben; '" + QString(40, u'x') + "…' heeft er 41.";
     QTest::newRow("line break") << "Herfst\nwinter" << "geen regeleinden";
     QTest::newRow("right-to-left override") << QString::fromUtf8("Herfst\xE2\x80\xAE") << "geen regeleinden";
+    QTest::newRow("decomposed accent") << QStringLiteral("Cafe\u0301") << "";
+    QTest::newRow("three accents on a letter") << QStringLiteral("a\u0301\u0308\u0327") << "";
+    QTest::newRow("four accents on a letter") << QStringLiteral("a\u0301\u0308\u0327\u0300") << "meer dan 3 accenten";
+    QTest::newRow("accents only") << QStringLiteral("\u0301\u0301") << "minstens één letter";
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("x") << "ongeldig teken";
+    QTest::newRow("private use") << QStringLiteral("x\uE000") << "onzichtbare tekens";
 }
 
 void TestThemeFile::themeNames()
@@ -540,6 +651,8 @@ void TestThemeFile::themeNames()
     QCOMPARE(problem.has_value(), !message.isEmpty());
     if (problem)
         QVERIFY2(problem->contains(message), qPrintable(*problem));
+    // One name, however it was typed: compared and stored composed.
+    QCOMPARE(normalisedThemeName(name), name.trimmed().normalized(QString::NormalizationForm_C));
 }
 
 // --- reading and writing ------------------------------------------------------
@@ -659,9 +772,9 @@ void TestThemeFile::badFiles_data()
     QTest::newRow("truncated") << herfst().left(herfst().size() / 2) << "Dit spelthema is beschadigd of onvolledig.";
     QTest::newRow("empty archive") << zipOf({}) << "Dit bestand is geen spelthema.";
     QList<Member> many{{"thema.json", json}};
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 80; ++i)
         many.append({QStringLiteral("x%1").arg(i), "x"});
-    QTest::newRow("61 entries") << zipOf(many) << "Dit spelthema heeft 61 onderdelen; hoogstens 60 kan.";
+    QTest::newRow("81 entries") << zipOf(many) << "Dit spelthema heeft 81 onderdelen; hoogstens 80 kan.";
     QTest::newRow("../x") << themeZip(herfstJson(), files + QList<Member>{{"../x", "x"}})
                           << "Dit spelthema heeft een onderdeel dat buiten zijn map wijst ('../x'); dat mag niet.";
     QTest::newRow("plaatjes/../../x") << themeZip(herfstJson(), files + QList<Member>{{"plaatjes/../../x", "x"}})
@@ -690,6 +803,14 @@ void TestThemeFile::badFiles_data()
     QTest::newRow("thema.json over 64 KB") << zipOf(bigJson + files) << "Het onderdeel 'thema.json' is te groot (64,";
     QList<Member> broken{{"thema.json", json.left(json.size() - 3)}};
     QTest::newRow("broken JSON") << zipOf(broken + files) << "thema.json is geen geldige JSON (fout bij teken";
+    QByteArray twice = json;
+    twice.insert(twice.indexOf('{') + 1, "\"naam\": \"Winter\",");
+    QTest::newRow("key twice") << zipOf(QList<Member>{{"thema.json", twice}} + files)
+                               << "thema.json heeft het veld 'naam' twee keer in één object.";
+    QByteArray twiceEscaped = json;
+    twiceEscaped.insert(twiceEscaped.lastIndexOf("\"woord\""), "\"wo\\u006frd\": \"boom\",");
+    QTest::newRow("key twice, once escaped") << zipOf(QList<Member>{{"thema.json", twiceEscaped}} + files)
+                                             << "thema.json heeft het veld 'woord' twee keer in één object.";
     QList<Member> array{{"thema.json", "[1, 2]"}};
     QTest::newRow("JSON array") << zipOf(array + files) << "thema.json moet één JSON-object zijn.";
     QJsonObject format2 = herfstJson();
@@ -710,6 +831,15 @@ void TestThemeFile::badFiles_data()
     QJsonObject emptyName = herfstJson();
     emptyName["naam"] = " ";
     QTest::newRow("empty name") << themeZip(emptyName, files) << "Een thema moet een naam hebben.";
+    QJsonObject accents = herfstJson();
+    accents["naam"] = QString::fromUtf8("\xCC\x81\xCC\x81");
+    QTest::newRow("name of accents only") << themeZip(accents, files) << "De naam van een thema moet minstens één letter, cijfer of teken hebben.";
+    QJsonObject tower = herfstJson();
+    tower["naam"] = QStringLiteral("Herfst") + QString(4, QChar(0x0301));
+    QTest::newRow("four accents on a letter") << themeZip(tower, files) << "De naam van een thema heeft een letter met meer dan 3 accenten.";
+    QByteArray surrogate = json;
+    surrogate.replace("\"Herfst\"", "\"Herfst\\ud800\"");
+    QTest::newRow("lone surrogate") << zipOf(QList<Member>{{"thema.json", surrogate}} + files) << "De naam van een thema heeft een ongeldig teken.";
     QJsonObject colour = herfstJson();
     colour["kleur"] = "red";
     QTest::newRow("colour by name") << themeZip(colour, files) << "In thema.json is 'kleur' geen kleur van de vorm \"#rrggbb\".";
@@ -772,6 +902,34 @@ void TestThemeFile::badFiles_data()
                                                  << "Het plaatje van 'blad' is te groot (30000 × 30000 beeldpunten)";
     QTest::newRow("header claims 20000 x 1") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", pngClaiming(20000, 1)))
                                              << "Het plaatje van 'blad' is te groot (20000 × 1 beeldpunten)";
+    const QByteArray progressive = progressiveJpeg(testImage(64, 48));
+    const int scans = static_cast<int>(progressive.count(QByteArray("\xFF\xDA", 2))) + 40;
+    QTest::newRow("JPEG with a scan repeated") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", withRepeatedLastScan(progressive, 40)))
+                                               << QStringLiteral("Het plaatje van 'blad' is in %1 lagen opgeslagen; hoogstens 32 kan.").arg(scans);
+    const auto tooLarge = [](int width, int height, const char *millions) {
+        return QStringLiteral("Het plaatje van 'blad' is te groot (%1 × %2 beeldpunten); een plaatje mag hoogstens 16384 beeldpunten "
+                              "breed of hoog zijn en hoogstens %3 miljoen beeldpunten hebben.").arg(width).arg(height).arg(QLatin1StringView(millions));
+    };
+    QTest::newRow("progressive JPEG over 16.7 million pixels") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", progressiveJpegHeader(4100, 4100, 3)))
+                                                                << tooLarge(4100, 4100, "16,7");
+    QTest::newRow("progressive CMYK JPEG over 12.5 million pixels") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", progressiveJpegHeader(3600, 3600, 4)))
+                                                                     << tooLarge(3600, 3600, "12,5");
+    QTest::newRow("16-bit PNG over 12.5 million pixels") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", pngClaiming(3600, 3600, 16)))
+                                                          << tooLarge(3600, 3600, "12,5");
+    QTest::newRow("colour PNG over 25.1 million pixels") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", pngClaiming(5100, 5000)))
+                                                          << tooLarge(5100, 5000, "25,1");
+    // Each picture within its limit, together more than a read may take.
+    QJsonArray sixteen;
+    QList<Member> large;
+    for (char c = 'a'; c < 'a' + 16; ++c) {
+        const QString picture = QStringLiteral("plaatjes/%1.png").arg(QChar(c));
+        sixteen.append(QJsonObject{{"woord", QString(2, QChar(c))}, {"plaatje", picture}});
+        large.append({picture, pngClaiming(4000, 4000), false});
+    }
+    QTest::newRow("pictures together too slow to decode") << themeZip(withWords(herfstJson(), sixteen), large)
+        << "De plaatjes van dit spelthema zijn samen zo groot dat het lezen te lang zou duren. Maak de plaatjes kleiner: 1024 beeldpunten breed of hoog is genoeg.";
+    QTest::newRow("markup in a picture's name") << themeZip(withFirstWord(herfstJson(), "plaatje", "<b>x</b>.png"), files)
+                                                << "Het plaatje '<b>x</b>.png' van 'blad' staat niet in het bestand.";
     QTest::newRow("picture cut off") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", encoded(testImage(64, 48), "png").left(60)))
                                      << "Het plaatje van 'blad' is beschadigd en kan niet worden gelezen.";
 
@@ -845,6 +1003,52 @@ void TestThemeFile::writerRefusesBrokenTheme()
     }
 }
 
+void TestThemeFile::fullThemeOf61Entries()
+{
+    // The most a theme can hold: 19 words with a picture, a recording and a
+    // voice each, their three folders and thema.json.
+    QJsonArray words;
+    QList<Member> members{{"plaatjes/", {}}, {"geluiden/", {}}, {"stemmen/", {}}};
+    for (char c = 'a'; c < 'a' + 19; ++c) {
+        const QString word(2, QChar(c));
+        words.append(QJsonObject{{"woord", word}, {"plaatje", "plaatjes/" + word + ".png"}, {"geluid", "geluiden/" + word + ".wav"},
+                                 {"stem", "stemmen/" + word + ".wav"}});
+        members.append({"plaatjes/" + word + ".png", encoded(testImage(16 + c - 'a', 12), "png"), false});
+        members.append({"geluiden/" + word + ".wav", wavFile(1, 1, 8000, 16, pcm(tone(800)))});
+        members.append({"stemmen/" + word + ".wav", wavFile(1, 1, 8000, 16, pcm(tone(600)))});
+    }
+    const QByteArray bytes = themeZip(withWords(herfstJson(), words), members);
+    QCOMPARE(members.size() + 1, 61);
+    const Checked<OwnTheme> theme = readTheme(bytes);
+    QVERIFY2(theme, qPrintable(theme.reason()));
+    QCOMPARE(theme.value().words.size(), 19);
+    QVERIFY(theme.value().words.last().voice);
+}
+
+void TestThemeFile::sharedPictureStoredOnce()
+{
+    // 19 words showing one large photo: one entry in the file, read once,
+    // written once, and the import is kept.
+    QJsonArray words;
+    for (char c = 'a'; c < 'a' + 19; ++c)
+        words.append(QJsonObject{{"woord", QString(2, QChar(c))}, {"plaatje", "foto.jpg"}});
+    const QByteArray photo = encoded(photoImage(1024, 1024), "jpeg", 100);
+    QVERIFY(photo.size() > 512 * 1024);
+    const QByteArray bytes = themeZip(withWords(herfstJson(), words), {{"foto.jpg", photo, false}});
+    const Checked<OwnTheme> theme = readTheme(bytes);
+    QVERIFY2(theme, qPrintable(theme.reason()));
+    for (const OwnWord &word : theme.value().words)
+        QCOMPARE(word.picture.data, theme.value().words.first().picture.data);
+    const QByteArray written = writeTheme(theme.value()).value();
+    QVERIFY2(written.size() < 1024 * 1024, qPrintable(QString::number(written.size())));
+    QCOMPARE(written.count("plaatjes/"), 2);  // one entry: its local and its central header
+    QVERIFY(readTheme(written).value() == theme.value());
+
+    QTemporaryDir dir;
+    const ImportResult result = ThemeStore(dir.path(), {}).importBytes(bytes, {});
+    QCOMPARE(result.status, ImportStatus::Imported);
+}
+
 // --- pictures -----------------------------------------------------------------
 
 void TestThemeFile::photoIsTurnedScaledAndCleaned()
@@ -915,6 +1119,7 @@ void TestThemeFile::barePicturesAreKept_data()
     QTest::newRow("PNG with a text chunk") << encoded(withText, "png") << false;
     QTest::newRow("PNG with bytes after the end") << png + "verstopt" << false;
     QTest::newRow("JPEG with a comment") << withJpegSegment(jpeg, 0xFE, "juf Anja") << false;
+    QTest::newRow("small JPEG whose only extra is EXIF") << withJpegSegment(jpeg, 0xE1, exifBlock(1, "verstopt")) << false;
     QTest::newRow("JPEG with bytes after the end") << jpeg + "PK\x03\x04 verstopt" << false;
     QTest::newRow("PNG over 1024 pixels") << encoded(testImage(1100, 200), "png") << false;
 }
@@ -929,6 +1134,32 @@ void TestThemeFile::barePicturesAreKept()
     QVERIFY(isBarePicture(picture.value().data, picture.value().format));
     QVERIFY(!picture.value().data.contains("Anja"));
     QVERIFY(!picture.value().data.contains("verstopt"));
+    QVERIFY(!picture.value().data.contains("Exif"));
+    QVERIFY(!checkPicture(picture.value()));
+}
+
+void TestThemeFile::largePicturesWithinLimits_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("shown");
+
+    // Within the documented limits: read, never called damaged.
+    QTest::newRow("interlaced grey A4 at 600 dpi") << blackPng(4961, 7016, 8, 0, true) << QSize(724, 1024);
+    QTest::newRow("palette A4 at 600 dpi") << blackPng(4961, 7016, 8, 3, false) << QSize(724, 1024);
+    QTest::newRow("16-bit colour, 12 million pixels") << blackPng(3464, 3464, 16, 2, false) << QSize(1024, 1024);
+    QTest::newRow("8-bit colour, 25 million pixels") << blackPng(5000, 5000, 8, 2, true) << QSize(1024, 1024);
+    QImage black(4096, 4096, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QTest::newRow("progressive colour JPEG, 16.7 million pixels") << progressiveJpeg(black) << QSize(1024, 1024);
+}
+
+void TestThemeFile::largePicturesWithinLimits()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, shown);
+    const Checked<OwnPicture> picture = readPicture(bytes, {ImageKind::Png, ImageKind::Jpeg});
+    QVERIFY2(picture, qPrintable(picture.reason()));
+    QCOMPARE(picture.value().image.size(), shown);
     QVERIFY(!checkPicture(picture.value()));
 }
 
@@ -1127,6 +1358,94 @@ void TestThemeFile::importAsksBeforeReplacing()
     QCOMPARE(store.pathFor(QStringLiteral("HERFST!")), third.path);
 }
 
+// "Allebei bewaren": the incoming theme under a free name beside hers. Names
+// are compared composed, so a name typed with a separate accent is the same.
+void TestThemeFile::importKeepsBoth()
+{
+    QTemporaryDir dir;
+    const ThemeStore store(dir.filePath(QStringLiteral("themas")), {});
+    QJsonObject cafe = herfstJson();
+    cafe["naam"] = QStringLiteral("Cafe\u0301");  // decomposed
+    const ImportResult first = store.importBytes(themeZip(cafe, herfstFiles()), {});
+    QCOMPARE(first.status, ImportStatus::Imported);
+    QCOMPARE(first.theme->name, QStringLiteral("Caf\u00e9"));
+
+    cafe["naam"] = QStringLiteral("caf\u00e9");
+    cafe.remove("kleur");
+    const QByteArray other = themeZip(cafe, herfstFiles());
+    QStringList asked;
+    const ThemeStore::ReplaceChoice keepBoth = [&asked](const OwnTheme &incoming, const StoredTheme &existing) {
+        asked << incoming.name + "|" + existing.name;
+        return ThemeStore::ReplaceAnswer::KeepBoth;
+    };
+    for (const QString &expected : {QStringLiteral("caf\u00e9 (2)"), QStringLiteral("caf\u00e9 (3)")}) {
+        const ImportResult both = store.finishImport(store.prepareImportBytes(other), keepBoth);
+        QCOMPARE(both.status, ImportStatus::Imported);
+        QCOMPARE(both.theme->name, expected);
+        QCOMPARE(ThemeStore::load(both.path).value().name, expected);
+    }
+    QCOMPARE(asked, (QStringList{QStringLiteral("caf\u00e9|Caf\u00e9"), QStringLiteral("caf\u00e9|Caf\u00e9")}));
+    QCOMPARE(filesIn(store.userFolder()), (QStringList{"cafe-2.spelthema", "cafe-3.spelthema", "cafe.spelthema"}));
+
+    // A name at the longest keeps its number within the limit.
+    QCOMPARE(store.freeName(QStringLiteral("Caf\u00e9")), QStringLiteral("Caf\u00e9 (4)"));
+    cafe["naam"] = QString(40, u'x');
+    QVERIFY(store.importBytes(themeZip(cafe, herfstFiles()), {}).status == ImportStatus::Imported);
+    QCOMPARE(store.freeName(QString(40, u'x')), QString(36, u'x') + QStringLiteral(" (2)"));
+    const ImportResult cancelled = store.finishImport(store.prepareImportBytes(other), ThemeStore::ReplaceChoice(
+        [](const OwnTheme &, const StoredTheme &) { return ThemeStore::ReplaceAnswer::Cancel; }));
+    QCOMPARE(cancelled.status, ImportStatus::Declined);
+}
+
+// The menu's listing: what a file gave is remembered until the file changes.
+void TestThemeFile::listingRemembersFiles()
+{
+    QTemporaryDir dir;
+    const ThemeStore store(dir.path(), {});
+    const QString path = dir.filePath(QStringLiteral("herfst.spelthema"));
+    QVERIFY(!saveTheme(readTheme(herfst()).value(), path));
+    QVERIFY(store.remembered().isEmpty());  // nothing read yet
+    QCOMPARE(store.list().size(), 1);
+    QCOMPARE(store.remembered().first().name, QStringLiteral("Herfst"));
+    // A copy of the store (the menu lists on a thread of its own) shares it.
+    const ThemeStore copy = store;
+    QCOMPARE(copy.remembered().size(), 1);
+
+    OwnTheme winter = themeInCode();
+    winter.name = QStringLiteral("Winter");
+    QVERIFY(!saveTheme(winter, path));
+    QVERIFY(store.remembered().isEmpty());  // changed: read again first
+    QCOMPARE(store.list().first().name, QStringLiteral("Winter"));
+}
+
+// What an interrupted save leaves is removed when the folder is listed, but
+// only the program's own pattern, only in the teacher's folder and only when
+// no save can still be writing it.
+void TestThemeFile::leftOverCopiesRemoved()
+{
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("eigen"));
+    const QString school = dir.filePath(QStringLiteral("school"));
+    QVERIFY(QDir().mkpath(own) && QDir().mkpath(school));
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-10 * 60);
+    auto put = [](const QString &folder, const QString &name, bool aged, const QDateTime &when) {
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("PK");
+        QVERIFY(file.flush());  // before the time is set, or writing sets it again
+        if (aged)
+            QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    put(own, "herfst.spelthema.Ab12Cd", true, old);   // left over: removed
+    put(own, "herfst.spelthema.Xy34Zw", false, old);  // a save going on now
+    put(own, "herfst.spelthema.bak", true, old);      // not the program's
+    put(own, "notities.txt.Ab12Cd", true, old);
+    put(school, "winter.spelthema.Ab12Cd", true, old);  // not the teacher's folder
+    ThemeStore(own, {school}).list();
+    QCOMPARE(filesIn(own), (QStringList{"herfst.spelthema.bak", "herfst.spelthema.Xy34Zw", "notities.txt.Ab12Cd"}));
+    QCOMPARE(filesIn(school), QStringList{"winter.spelthema.Ab12Cd"});
+}
+
 // Imported words without a recording get the program's voice once, as the
 // theme comes in, and keep it in the file; a word the teacher recorded keeps
 // her recording alone. A voice that breaks a rule of the file is not kept.
@@ -1224,6 +1543,50 @@ void TestThemeFile::failedSaveKeepsOldFile()
     QCOMPARE(*full, QStringLiteral("Het thema is niet bewaard: de schijf is vol of kan niet worden beschreven. Het oude bestand is niet veranderd."));
     QCOMPARE(readThemeFile(path).value(), before);
     QCOMPARE(filesIn(dir.path()), (QStringList{"bestand", "boerderij.spelthema"}));
+
+    // A file she may not change is named as such, not blamed on the folder
+    // (root may change any file).
+    if (geteuid() != 0) {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        const std::optional<QString> readOnly = saveTheme(theme, path);
+        QVERIFY(readOnly);
+        QCOMPARE(*readOnly, QStringLiteral("Het thema is niet bewaard: het bestand boerderij.spelthema mag niet worden veranderd (alleen-lezen)."));
+    }
+}
+
+// The disk fills up while an import is written: the teacher is told, her
+// earlier theme is as it was and no new or half file stays.
+void TestThemeFile::importFailingPartWay()
+{
+    QTemporaryDir dir;
+    const ThemeStore store(dir.filePath(QStringLiteral("themas")), {});
+    QVERIFY(store.importBytes(herfst(), {}).status == ImportStatus::Imported);
+    const QString herfstPath = QDir(store.userFolder()).filePath(QStringLiteral("herfst.spelthema"));
+    const QByteArray before = readThemeFile(herfstPath).value();
+    QJsonObject bigger = herfstJson();
+    bigger.remove("kleur");
+    const QByteArray replacement = themeZip(bigger, replaced(herfstFiles(), "plaatjes/blad.png", encoded(photoImage(500, 400), "png")));
+    OwnTheme boerderij = themeInCode();
+    const QByteArray newTheme = writeTheme(boerderij).value();
+
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = static_cast<rlim_t>(before.size() + 100);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const ImportResult replacing = store.importBytes(replacement, [](const OwnTheme &, const StoredTheme &) { return true; });
+    const ImportResult adding = store.importBytes(newTheme, {});
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    for (const ImportResult &result : {replacing, adding}) {
+        QCOMPARE(result.status, ImportStatus::NotSaved);
+        QCOMPARE(result.reason, QStringLiteral("Het thema is niet bewaard: de schijf is vol of kan niet worden beschreven. Het oude bestand is niet veranderd."));
+        QVERIFY(result.theme);  // still there to play
+    }
+    QCOMPARE(readThemeFile(herfstPath).value(), before);
+    QCOMPARE(filesIn(store.userFolder()), QStringList{"herfst.spelthema"});
 }
 
 void TestThemeFile::killedSave()

@@ -8,6 +8,7 @@
 #include "editor/themeeditor.h"
 #include "platform/background.h"
 #include "platform/dutch.h"
+#include "platform/plaintext.h"
 #include "platform/twips.h"
 #include "platform/windowmanager.h"
 #include "shell/creditsscreen.h"
@@ -26,12 +27,14 @@
 #include <QtEndian>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -70,11 +73,19 @@ bool soundSetting()
     return true;
 }
 
-void saveSoundSetting(bool on)
+// False when the settings file could not be written (a full disk, a
+// read-only home folder); the file is then as it was before.
+bool saveSoundSetting(bool on)
 {
     QSettings settings;
     settings.setValue(kSoundKey, on);
+    settings.sync();
+    // FormatError only says the old file was damaged; it is written anew.
+    return settings.status() != QSettings::AccessError;
 }
+
+// The window title of the messages about own themes.
+const QString kOwnThemeTitle = QStringLiteral("Eigen thema");
 
 // The settings key of "Klanken na een goed antwoord": true (the default) or
 // false; anything else is read as the default.
@@ -136,17 +147,24 @@ void MainFrame::setUp()
         move(display->geometry().center() - rect().center());
 
     m_endHandler = [] { QCoreApplication::exit(0); };
+    // Messages hold names from outside: always plain text (see plaintext.h).
     askTeacher = [this](const QString &question) {
-        return QMessageBox::question(this, QStringLiteral("Eigen thema"), question, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No)
-               == QMessageBox::Yes;
+        return askPlain(this, kOwnThemeTitle, question, {QStringLiteral("Ja"), QStringLiteral("Nee")}, 1, 1) == 0;
     };
-    tellTeacher = [this](const QString &message) {
-        QMessageBox::warning(this, QStringLiteral("Eigen thema"), message);
+    chooseTeacher = [this](const QString &question, const QStringList &buttons) {
+        return askPlain(this, kOwnThemeTitle, question, buttons, static_cast<int>(buttons.size()) - 1,
+                        static_cast<int>(buttons.size()) - 1);
     };
+    tellTeacher = [this](const QString &message) { tellPlain(this, kOwnThemeTitle, message); };
 }
 
-MainFrame::~MainFrame() = default;
+MainFrame::~MainFrame()
+{
+    // The listing of the own themes may still run; it uses nothing of the
+    // frame but its own copy of the store.
+    if (m_lister)
+        m_lister->wait();
+}
 
 void MainFrame::createActions()
 {
@@ -169,7 +187,23 @@ void MainFrame::createActions()
     // Only the teacher's choice in the menu is remembered, not --stil.
     connect(m_geluid, &QAction::triggered, this, [this](bool checked) {
         m_speaker->setMuted(!checked);
-        saveSoundSetting(checked);
+        if (!saveSoundSetting(checked)) {
+            tellTeacher(checked ? QStringLiteral("Het geluid staat nu aan, maar die keuze kon niet worden bewaard: de schijf "
+                                                 "is vol of kan niet worden beschreven. Bij de volgende start geldt de oude keuze.")
+                                : QStringLiteral("Het geluid staat nu uit, maar die keuze kon niet worden bewaard: de schijf "
+                                                 "is vol of kan niet worden beschreven. Bij de volgende start geldt de oude keuze."));
+        }
+    });
+
+    m_addTheme = new QAction(QStringLiteral("Thema &toevoegen\u2026"), this);
+    m_addTheme->setObjectName(QStringLiteral("themaToevoegen"));
+    connect(m_addTheme, &QAction::triggered, this, [this] {
+        if (!isEnabled())
+            return;
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Thema toevoegen"), QDir::homePath(),
+                                                          QStringLiteral("Spelthema's (*.spelthema)"));
+        if (!path.isEmpty())
+            openThemeFile(path);
     });
 
     m_klanken = new QAction(QStringLiteral("&Klanken na een goed antwoord"), this);
@@ -323,29 +357,58 @@ ThemeEditor &MainFrame::themeEditor()
 }
 
 // The teacher's themes by name, then below a line the school's; a file that
-// cannot be used is listed, greyed, with its reason.
+// cannot be used is listed, greyed, with its reason. The menu opens at once
+// with what the store remembers; the folders are read beside the frame and
+// the menu filled again when that is done.
 void MainFrame::fillOwnThemes()
 {
-    m_ownThemes->clear();
-    const QList<StoredTheme> stored = themeStore().list();
+    bool complete = false;
+    const QList<StoredTheme> remembered = themeStore().remembered(&complete);
+    showOwnThemes(remembered, complete);
+    if (m_lister)
+        return;
+    auto listed = std::make_shared<QList<StoredTheme>>();
+    m_lister.reset(QThread::create([store = themeStore(), listed] { *listed = store.list(); }));
+    connect(m_lister.get(), &QThread::finished, this, [this, listed] {
+        m_lister->wait();
+        m_lister.release()->deleteLater();
+        // A menu showing all it had already changes only while it is open.
+        if (!m_ownThemesComplete || m_ownThemes->isVisible())
+            showOwnThemes(*listed, true);
+    });
+    m_lister->start();
+}
+
+void MainFrame::showOwnThemes(const QList<StoredTheme> &stored, bool complete)
+{
+    // Later, not now: this may run while one of them is being triggered.
+    for (QAction *action : m_ownThemes->actions()) {
+        m_ownThemes->removeAction(action);
+        if (action->parent() == m_ownThemes)
+            action->deleteLater();
+    }
+    m_ownThemesComplete = complete;
+    m_ownThemes->addAction(m_addTheme);
+    m_ownThemes->addSeparator();
     bool schoolPart = false;
     for (const StoredTheme &entry : stored) {
         if (entry.schoolWide && !schoolPart) {
             schoolPart = true;
-            if (!m_ownThemes->isEmpty())
-                m_ownThemes->addSeparator();
+            m_ownThemes->addSeparator();
         }
-        QString text = entry.name;
+        QString text = elidedName(entry.name);
         text.replace(u'&', QStringLiteral("&&"));
         if (!entry.usable())
-            text = QStringLiteral("%1 (onbruikbaar: %2)").arg(text, entry.problem);
+            text = QStringLiteral("%1 (onbruikbaar: %2)").arg(text, elidedName(entry.problem, 2 * kMaxShownNameLength));
         QAction *item = m_ownThemes->addAction(text);
         item->setEnabled(entry.usable());
-        item->setToolTip(entry.usable() ? entry.path : entry.problem);
+        item->setToolTip(plainToolTip(entry.usable() ? entry.path : entry.problem));
         const QString path = entry.path;
         connect(item, &QAction::triggered, this, [this, path] { chooseStoredTheme(path); });
     }
-    if (stored.isEmpty())
+    if (!complete)
+        m_ownThemes->addAction(QStringLiteral("(de thema's worden gelezen\u2026)"))->setEnabled(false);
+    else if (stored.isEmpty())
         m_ownThemes->addAction(QStringLiteral("(nog geen eigen thema's)"))->setEnabled(false);
 }
 
@@ -357,19 +420,30 @@ void MainFrame::chooseStoredTheme(const QString &path)
     // the program's voice (a school's theme, a file put there by hand) gets
     // it now, before the child plays, not while she does.
     const ThemeStore &store = themeStore();
-    Checked<OwnTheme> loaded = runInBackground<Checked<OwnTheme>>(
-        this, QStringLiteral("Het thema wordt geopend\u2026"), [&store, path] {
-            Checked<OwnTheme> theme = ThemeStore::load(path);
-            if (theme)
-                addVoices(theme.value(), store.voiceMaker());
-            return theme;
-        });
-    if (!loaded) {
+    std::optional<Checked<OwnTheme>> loaded;
+    const bool done = runStoppable(this, QStringLiteral("Het thema wordt geopend\u2026"),
+                                   [&store, &loaded, path](const std::atomic<bool> &stop) {
+                                       loaded = ThemeStore::load(path, &stop);
+                                       if (*loaded && !stop.load())
+                                           addVoices(loaded->value(), store.voiceMaker());
+                                   });
+    if (endIfAsked() || !done)
+        return;
+    if (!*loaded) {
         tellTeacher(QStringLiteral("Het thema in \u201c%1\u201d kan niet worden geopend. %2")
-                        .arg(QFileInfo(path).fileName(), loaded.reason()));
+                        .arg(QFileInfo(path).fileName(), loaded->reason()));
         return;
     }
-    openOwnTheme(loaded.value());
+    openOwnTheme(loaded->value());
+}
+
+bool MainFrame::endIfAsked()
+{
+    if (!m_endAfterWork)
+        return false;
+    m_endAfterWork = false;
+    endProgram();
+    return m_ended;
 }
 
 bool MainFrame::openThemeFile(const QString &path)
@@ -377,23 +451,35 @@ bool MainFrame::openThemeFile(const QString &path)
     if (!isEnabled())
         return false;
     const QString name = QFileInfo(path).fileName();
-    // A file full of photos takes a while to read: the frame keeps painting.
+    // A file full of photos takes a while to read: the frame keeps painting,
+    // and the teacher may stop the read; nothing is written then.
     const ThemeStore &store = themeStore();
-    PreparedImport prepared = runInBackground<PreparedImport>(
-        this, QStringLiteral("Het thema \u201c%1\u201d wordt gelezen\u2026").arg(name),
-        [&store, path] { return store.prepareImport(path); });
+    PreparedImport prepared;
+    const bool done = runStoppable(this, QStringLiteral("Het thema \u201c%1\u201d wordt gelezen\u2026").arg(elidedName(name)),
+                                   [&store, &prepared, path](const std::atomic<bool> &stop) {
+                                       prepared = store.prepareImport(path, &stop);
+                                   });
+    if (endIfAsked() || !done)
+        return false;
     const ImportResult result = store.finishImport(std::move(prepared), [this](const OwnTheme &incoming, const StoredTheme &) {
-        return askTeacher(QStringLiteral("Er is al een ander thema \u201c%1\u201d. Wil je het vervangen door het thema uit "
-                                         "dit bestand?")
-                              .arg(incoming.name));
+        const int chosen = chooseTeacher(
+            QStringLiteral("Je hebt al een ander thema \u201c%1\u201d. Wil je dat vervangen door het thema uit dit "
+                           "bestand, of allebei bewaren?")
+                .arg(incoming.name),
+            {QStringLiteral("Vervangen"), QStringLiteral("Allebei bewaren"), QStringLiteral("Annuleren")});
+        return chosen == 0 ? ThemeStore::ReplaceAnswer::Replace
+                           : chosen == 1 ? ThemeStore::ReplaceAnswer::KeepBoth : ThemeStore::ReplaceAnswer::Cancel;
     });
     switch (result.status) {
     case ImportStatus::Refused:
         tellTeacher(QStringLiteral("\u201c%1\u201d kan niet worden geopend. %2").arg(name, result.reason));
         return false;
     case ImportStatus::NotSaved:
-        // The theme is good but could not be kept: the child can still play it.
-        tellTeacher(QStringLiteral("Het thema uit \u201c%1\u201d is niet bewaard. %2").arg(name, result.reason));
+        // The theme is good but could not be kept: the child can still play
+        // it now, and the teacher is told that it will be gone.
+        tellTeacher(QStringLiteral("Het thema uit \u201c%1\u201d kan niet bij je eigen thema's worden bewaard. %2 Je kunt "
+                                   "het nu wel spelen, maar als het programma stopt, is het weg.")
+                        .arg(name, result.reason));
         break;
     case ImportStatus::Imported:
     case ImportStatus::Replaced:
@@ -671,6 +757,14 @@ void MainFrame::endProgram()
 
 void MainFrame::closeEvent(QCloseEvent *event)
 {
+    // During slow work the work is stopped first; the program ends as soon
+    // as it has (see endIfAsked()).
+    if (backgroundWorkRunning()) {
+        m_endAfterWork = true;
+        stopBackgroundWork();
+        event->ignore();
+        return;
+    }
     // Closing the frame through the window manager ends the program at once,
     // unless a theme the teacher is making could not be saved.
     endProgram();

@@ -18,6 +18,7 @@
 
 class QAction;
 class QMenu;
+class QThread;
 
 namespace tobbelwerk {
 
@@ -32,6 +33,7 @@ class OwnThemeScreenData;
 class ThemeEditor;
 class ThemeStore;
 struct OwnTheme;
+struct StoredTheme;
 class Speaker;
 class WorksheetDialog;
 class ChooserThemes;
@@ -75,6 +77,12 @@ public:
     // What openThemeFile() asks and tells; message boxes unless replaced.
     std::function<bool(const QString &question)> askTeacher;
     std::function<void(const QString &message)> tellTeacher;
+    // A question with more than two answers; returns the index of the
+    // button chosen (the last one, "Annuleren", when she closes it).
+    std::function<int(const QString &question, const QStringList &buttons)> chooseTeacher;
+    // "Eigen thema's" → "Thema toevoegen…": a colleague's file, opened as
+    // openThemeFile() opens it.
+    QAction *addThemeAction() const { return m_addTheme; }
 
     // The teacher's themes on the child's chooser: read again in the
     // background a moment after start, whenever the chooser is shown and
@@ -151,7 +159,11 @@ private:
     void createMenus();
     void fillWindowList();
     void fillOwnThemes();
+    void showOwnThemes(const QList<StoredTheme> &stored, bool complete);
     void chooseStoredTheme(const QString &path);
+    // Ends the program when its close button was pressed during slow work;
+    // true when it has ended.
+    bool endIfAsked();
     ExerciseScreen *openExerciseScreen() const;
     std::unique_ptr<ExerciseScreen> makeExerciseWindow(const Theme &theme, const ExerciseLayout &layout);
     HakkenScreen *openHakkenScreen() const;
@@ -168,6 +180,9 @@ private:
     QAction *m_hakkenHarder = nullptr;
     QAction *m_windowListSeparator = nullptr;
     QMenu *m_ownThemes = nullptr;
+    QAction *m_addTheme = nullptr;
+    bool m_ownThemesComplete = false;  // the menu shows every file
+    std::unique_ptr<QThread> m_lister;  // reads the themes folders for the menu
     QAction *m_makeTheme = nullptr;
     ThemeEditor *m_editor = nullptr;
     std::unique_ptr<ThemeStore> m_store;
@@ -196,6 +211,7 @@ private:
 
     std::function<void()> m_endHandler;
     bool m_ended = false;
+    bool m_endAfterWork = false;
 };
 
 }  // namespace tobbelwerk

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -27,5 +28,17 @@ T runInBackground(QWidget *window, const QString &what, const std::function<T()>
     runInBackground(window, what, std::function<void()>([&] { result.emplace(work()); }));
     return std::move(*result);
 }
+
+// The same for work that can be stopped: the notice has a button
+// "Stoppen", and stopBackgroundWork() (the frame's close button) stops it
+// too. `work` is handed a flag that turns true then; it should look at it
+// between its steps and return soon after. Returns false when the work was
+// stopped: its result must then not be used. The thread has ended in either
+// case when this returns.
+bool runStoppable(QWidget *window, const QString &what, const std::function<void(const std::atomic<bool> &stop)> &work);
+
+// Whether stoppable work runs now, and stopping it (from the GUI thread).
+bool backgroundWorkRunning();
+void stopBackgroundWork();
 
 }  // namespace tobbelwerk

@@ -4,8 +4,10 @@
 #include <QColorSpace>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLocale>
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
 
 namespace tobbelwerk {
@@ -18,6 +20,10 @@ constexpr int kJpegQuality = 90;
 // A picture without transparency whose PNG is larger than this is stored as
 // JPEG: it is a photo or a painting, where PNG takes many times the space.
 constexpr qsizetype kPngBudget = 256 * 1024;
+// A bare picture larger than this is encoded again, and kept as it came only
+// when that is not smaller: 19 of them must leave room in a theme file for
+// the recordings (see kMaxFileBytes).
+constexpr qsizetype kKeptAsItIsBudget = 512 * 1024;
 
 QByteArray qtFormatName(ImageKind kind)
 {
@@ -145,6 +151,62 @@ bool isBareJpeg(const QByteArray &data)
     return false;
 }
 
+// What the markers of a JPEG say before anything is decoded: whether it is
+// progressive, its colour channels and how many scans it has. The coded
+// data between markers is skipped byte by byte, so this takes time linear in
+// the file and never allocates.
+struct JpegLayout {
+    bool progressive = false;
+    int components = 0;
+    int scans = 0;
+};
+
+JpegLayout jpegLayout(const QByteArray &data)
+{
+    JpegLayout layout;
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
+    const qint64 size = data.size();
+    qint64 at = 2;
+    while (at + 1 < size) {
+        if (p[at] != 0xFF)
+            return layout;  // broken: the decoder says so
+        while (at < size && p[at] == 0xFF)
+            ++at;
+        if (at >= size)
+            return layout;
+        const unsigned char marker = p[at++];
+        if (marker == 0xD9)
+            return layout;
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
+            continue;
+        if (at + 2 > size)
+            return layout;
+        const qint64 length = (p[at] << 8) | p[at + 1];
+        if (length < 2 || at + length > size)
+            return layout;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && length >= 8) {
+            layout.progressive = (marker & 0x03) == 0x02;  // SOF2, SOF6, SOF10, SOF14
+            layout.components = p[at + 7];
+        }
+        at += length;
+        if (marker == 0xDA) {
+            ++layout.scans;
+            while (at + 1 < size && !(p[at] == 0xFF && p[at + 1] != 0x00 && !(p[at + 1] >= 0xD0 && p[at + 1] <= 0xD7)))
+                ++at;
+        }
+    }
+    return layout;
+}
+
+// Bytes per pixel of an image format once decoded.
+int bytesPerPixel(QImage::Format format)
+{
+    if (format == QImage::Format_Invalid)
+        return 8;  // unknown: the widest Qt decodes to
+    return qMax(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
+}
+
 QSize fitSize(QSize size)
 {
     if (size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide)
@@ -222,6 +284,21 @@ Checked<OwnPicture> encodePicture(const QImage &pixels, PictureFormat format, co
     return picture;
 }
 
+// An image decoded at full size, brought to at most kMaxPictureSide on its
+// long side. A picture of fewer than 32 bits per pixel is first thinned out
+// to twice that in its own format, so that the smooth scaling (which works
+// in 32 bits) never holds the full picture in 32 bits.
+QImage shrink(const QImage &image)
+{
+    const QSize target = fitSize(image.size());
+    if (target == image.size())
+        return image;
+    QImage source = image;
+    if (image.depth() < 32 && (image.width() > 2 * target.width() || image.height() > 2 * target.height()))
+        source = image.scaled(target * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 // The size to decode a JPEG at. libjpeg scales by 1/2, 1/4 or 1/8 while it
 // decodes, far faster than decoding in full and scaling after; when such a
 // step lands between 3/4 of the longest side kept and the longest side kept,
@@ -245,6 +322,7 @@ QSize jpegDecodeSize(QSize size)
 struct Header {
     ImageKind kind;
     QSize size;
+    qint64 work = 0;  // see kMaxThemeDecodeWork
 };
 
 // Checks format and header; on success the reader is ready to read.
@@ -264,24 +342,53 @@ std::optional<QString> checkHeader(QImageReader &reader, QBuffer &buffer, const 
     if (!size.isValid() || size.isEmpty())
         return QStringLiteral("%1 is beschadigd en kan niet worden gelezen.").arg(subject);
     const qint64 pixels = static_cast<qint64>(size.width()) * size.height();
-    // Formats other than JPEG are decoded at full size before they are
-    // scaled down, so they are held to the memory they take then.
     qint64 maxPixels = themefile::kMaxSourcePixels;
-    if (*kind != ImageKind::Jpeg) {
-        const QImage::Format decoded = reader.imageFormat();
-        const int bitsPerPixel = decoded == QImage::Format_Invalid ? 64 : QImage::toPixelFormat(decoded).bitsPerPixel();
-        maxPixels = qMin(maxPixels, themefile::kMaxDecodeBytes / qMax(4, bitsPerPixel / 8));
+    if (*kind == ImageKind::Jpeg) {
+        const JpegLayout layout = jpegLayout(bytes);
+        if (layout.scans > themefile::kMaxJpegScans) {
+            return QStringLiteral("%1 is in %2 lagen opgeslagen; hoogstens %3 kan. Sla het opnieuw op als gewone JPEG.")
+                .arg(subject)
+                .arg(layout.scans)
+                .arg(themefile::kMaxJpegScans);
+        }
+        // libjpeg holds every coefficient of these until the last scan,
+        // whatever size they are decoded at.
+        const int channels = qMax(1, layout.components);
+        if (layout.progressive || layout.components == 4) {
+            maxPixels = qMin(maxPixels, themefile::kMaxDecodeBytes / (2 * channels));
+            header.work = pixels * 2 * channels;
+        } else {
+            header.work = pixels * channels / 16;
+        }
+    } else {
+        // Formats other than JPEG are decoded at full size before they are
+        // scaled down, so they are held to the memory they take then.
+        const int bytes = bytesPerPixel(reader.imageFormat());
+        maxPixels = qMin(maxPixels, themefile::kMaxDecodeBytes / bytes);
+        header.work = pixels * qMax(2, bytes);
     }
     if (size.width() > themefile::kMaxSourceSide || size.height() > themefile::kMaxSourceSide || pixels > maxPixels) {
+        const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
         return QStringLiteral("%1 is te groot (%2 × %3 beeldpunten); een plaatje mag hoogstens %4 beeldpunten breed "
                               "of hoog zijn en hoogstens %5 miljoen beeldpunten hebben.")
             .arg(subject)
             .arg(size.width())
             .arg(size.height())
             .arg(themefile::kMaxSourceSide)
-            .arg(maxPixels / 1'000'000);
+            .arg(dutch.toString(std::floor(static_cast<double>(maxPixels) / 100'000.0) / 10.0, 'f',
+                                maxPixels % 1'000'000 < 100'000 ? 0 : 1));
     }
-    header = {*kind, size};
+    // Qt's own limit on what a decoder may allocate (128 MB by default)
+    // counts at least 4 bytes a pixel whatever the format, so it would call
+    // a grey A4 scan within our limits damaged. It is one setting for the
+    // whole program: raised once to what our largest picture counts there.
+    static const bool raised = [] {
+        QImageReader::setAllocationLimit(static_cast<int>(themefile::kMaxSourcePixels * 4 / (1024 * 1024)) + 2);
+        return true;
+    }();
+    Q_UNUSED(raised);
+    header.kind = *kind;
+    header.size = size;
     return std::nullopt;
 }
 
@@ -318,40 +425,60 @@ bool isBarePicture(const QByteArray &data, PictureFormat format)
     return format == PictureFormat::Png ? isBarePng(data) : isBareJpeg(data);
 }
 
-std::optional<QString> inspectPicture(const QByteArray &bytes, const QList<ImageKind> &allowed, const QString &subject)
+std::optional<QString> inspectPicture(const QByteArray &bytes, const QList<ImageKind> &allowed, const QString &subject,
+                                      QSize *sourceSize, qint64 *work)
 {
     QBuffer buffer;
     QImageReader reader;
     Header header{};
-    return checkHeader(reader, buffer, bytes, allowed, subject, header);
+    std::optional<QString> problem = checkHeader(reader, buffer, bytes, allowed, subject, header);
+    if (!problem && sourceSize)
+        *sourceSize = header.size;
+    if (!problem && work)
+        *work = header.work;
+    return problem;
 }
 
-Checked<OwnPicture> readPicture(const QByteArray &bytes, const QList<ImageKind> &allowed, const QString &subject)
+Checked<OwnPicture> readPicture(const QByteArray &bytes, const QList<ImageKind> &allowed, const QString &subject,
+                                QSize *sourceSize)
 {
     QBuffer buffer;
     QImageReader reader;
     Header header{};
     if (std::optional<QString> problem = checkHeader(reader, buffer, bytes, allowed, subject, header))
         return Checked<OwnPicture>::refused(*problem);
+    if (sourceSize)
+        *sourceSize = header.size;
 
     const QSize target = header.kind == ImageKind::Jpeg ? jpegDecodeSize(header.size) : fitSize(header.size);
     const bool scaled = target != header.size;
-    if (scaled)
+    // Only libjpeg scales while it decodes; other decoders would scale the
+    // full picture after, turning a grey or palette picture into 32 bits
+    // per pixel first. That is done here with less memory (shrink()).
+    if (scaled && header.kind == ImageKind::Jpeg)
         reader.setScaledSize(target);
     reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull())
         return Checked<OwnPicture>::refused(QStringLiteral("%1 is beschadigd en kan niet worden gelezen.").arg(subject));
-    // Some decoders ignore the scaled size; the picture is never kept larger.
-    if (image.width() > kMaxPictureSide || image.height() > kMaxPictureSide)
-        image = image.scaled(kMaxPictureSide, kMaxPictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    image = shrink(image);
 
     const bool turned = reader.transformation() != QImageIOHandler::TransformationNone;
     if (header.kind == ImageKind::Png || header.kind == ImageKind::Jpeg) {
         const PictureFormat format = header.kind == ImageKind::Png ? PictureFormat::Png : PictureFormat::Jpeg;
-        if (!scaled && !turned && isBarePicture(bytes, format))
+        if (!scaled && !turned && isBarePicture(bytes, format) && bytes.size() <= kKeptAsItIsBudget)
             return OwnPicture{image, bytes, format};
-        return encodePicture(barePixels(image, format == PictureFormat::Png && image.hasAlphaChannel()), format, subject);
+        if (format == PictureFormat::Png && !hasTransparency(image)) {
+            // An opaque PNG is stored as the smaller of PNG and JPEG: a
+            // screenshot stays PNG, a photo saved as PNG becomes JPEG.
+            return makePicture(image);
+        }
+        Checked<OwnPicture> again = encodePicture(barePixels(image, format == PictureFormat::Png && image.hasAlphaChannel()), format, subject);
+        // A bare picture that was only too large in bytes is kept when
+        // encoding it again does not make it smaller.
+        if (again && !scaled && !turned && isBarePicture(bytes, format) && again.value().data.size() >= bytes.size())
+            return OwnPicture{image, bytes, format};
+        return again;
     }
     return makePicture(image);
 }

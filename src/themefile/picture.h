@@ -26,12 +26,20 @@ std::optional<ImageKind> sniffImage(const QByteArray &bytes);
 // (nothing but the picture, see isBarePicture()), they are encoded again, so
 // no metadata such as the place a photo was taken stays in the theme.
 // `subject` starts every message, e.g. "Het plaatje van 'blad'".
+//
+// Every decode is bounded: a JPEG of more than kMaxJpegScans scans is
+// refused before decoding, and the pixels a header may claim depend on what
+// the decoder holds for them (kMaxDecodeBytes). `sourceSize`, when given,
+// receives the size the header claims.
 Checked<OwnPicture> readPicture(const QByteArray &bytes, const QList<ImageKind> &allowed,
-                                const QString &subject = QStringLiteral("Het plaatje"));
+                                const QString &subject = QStringLiteral("Het plaatje"), QSize *sourceSize = nullptr);
 
 // The same checks without decoding the pixels: format, header and size.
+// `work`, when given, receives what decoding it costs (see
+// kMaxThemeDecodeWork).
 std::optional<QString> inspectPicture(const QByteArray &bytes, const QList<ImageKind> &allowed,
-                                      const QString &subject = QStringLiteral("Het plaatje"));
+                                      const QString &subject = QStringLiteral("Het plaatje"),
+                                      QSize *sourceSize = nullptr, qint64 *work = nullptr);
 
 // A picture from an image the program already holds: scaled down to at most
 // kMaxPictureSide on the long side, stored as PNG when it has transparency or

@@ -13,8 +13,16 @@ namespace tobbelwerk {
 
 using namespace themefile;
 
+QString normalisedThemeName(const QString &name)
+{
+    return name.trimmed().normalized(QString::NormalizationForm_C);
+}
+
 std::optional<QString> checkThemeName(const QString &name)
 {
+    // The rules in a fixed order: the first one broken is the one named.
+    if (!name.isValidUtf16())
+        return QStringLiteral("De naam van een thema heeft een ongeldig teken.");
     if (name.trimmed().isEmpty())
         return QStringLiteral("Een thema moet een naam hebben.");
     if (name != name.trimmed())
@@ -25,19 +33,37 @@ std::optional<QString> checkThemeName(const QString &name)
             .arg(name.left(kMaxNameLength) + QStringLiteral("…"))
             .arg(name.size());
     }
+    bool visible = false;
+    int marksInARow = 0;
     for (char32_t c : name.toUcs4()) {
         switch (QChar::category(c)) {
         case QChar::Other_Control:
         case QChar::Other_Format:
         case QChar::Other_Surrogate:
         case QChar::Other_NotAssigned:
+        case QChar::Other_PrivateUse:
         case QChar::Separator_Line:
         case QChar::Separator_Paragraph:
             return QStringLiteral("De naam van een thema mag geen regeleinden of andere onzichtbare tekens hebben.");
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+            if (++marksInARow > kMaxMarksPerLetter) {
+                return QStringLiteral("De naam van een thema heeft een letter met meer dan %1 accenten.")
+                    .arg(kMaxMarksPerLetter);
+            }
+            break;
+        case QChar::Separator_Space:
+            marksInARow = 0;
+            break;
         default:
+            marksInARow = 0;
+            visible = true;
             break;
         }
     }
+    if (!visible)
+        return QStringLiteral("De naam van een thema moet minstens één letter, cijfer of teken hebben.");
     return std::nullopt;
 }
 

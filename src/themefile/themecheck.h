@@ -11,6 +11,11 @@
 
 namespace tobbelwerk {
 
+// A theme's name as it is compared and stored: trimmed, in Unicode's
+// composed form (NFC), so that "Café" typed in two ways is one name.
+QString normalisedThemeName(const QString &name);
+// The name's rules: 1 to kMaxNameLength characters, no invisible characters,
+// at least one visible one, at most kMaxMarksPerLetter accents on a letter.
 std::optional<QString> checkThemeName(const QString &name);
 // A star position: both fractions finite and within 0..1.
 std::optional<QString> checkStar(const QPointF &star, const QString &word);

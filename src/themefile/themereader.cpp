@@ -27,6 +27,7 @@ using namespace themefile;
 namespace {
 
 const QString kJsonName = QStringLiteral("thema.json");
+const QString kStoppedReason = QStringLiteral("Het lezen is gestopt.");
 
 struct ZipDiscard {
     void operator()(zip_t *archive) const { zip_discard(archive); }
@@ -89,6 +90,11 @@ struct WordPlan {
     QPointF star;
 };
 
+QString subjectOf(const WordPlan &word)
+{
+    return QStringLiteral("Het plaatje van '%1'").arg(word.word);
+}
+
 struct Plan {
     OwnTheme theme;  // name and colour; words are added as they are read
     QList<WordPlan> words;
@@ -107,6 +113,9 @@ public:
     std::optional<QString> checkNames(const Plan &plan) const;
     std::optional<QString> readWords(Plan &plan, Depth depth);
 
+    const std::atomic<bool> *stop = nullptr;
+    bool stopped() const { return stop && stop->load(std::memory_order_relaxed); }
+
 private:
     Checked<QByteArray> readEntry(const QString &name, qint64 limit);
 
@@ -114,6 +123,7 @@ private:
     const bool m_draft;
     std::unique_ptr<zip_t, ZipDiscard> m_archive;
     QHash<QString, Entry> m_entries;
+    QStringList m_order;  // the entries' names in the archive's order
     bool m_duplicateSeen = false;  // libzip found two entries of one name
 };
 
@@ -185,6 +195,7 @@ std::optional<QString> Reading::listEntries()
         if (claimed > limit)
             return QStringLiteral("Het onderdeel %1 is te groot (%2); hoogstens %3 kan.").arg(shown(name), shownSize(claimed), shownSize(limit));
         m_entries.insert(name, Entry{index, folder, claimed});
+        m_order.append(name);
     }
     if (m_duplicateSeen)
         return QStringLiteral("Dit spelthema heeft een onderdeel twee keer.");
@@ -217,6 +228,42 @@ Checked<QByteArray> Reading::readEntry(const QString &name, qint64 limit)
     return data;
 }
 
+// The first key that one JSON object of `text` holds twice; Qt's parser
+// keeps one of the two silently. `text` is valid JSON (parsed before), so a
+// string followed by a colon is a key.
+std::optional<QString> duplicatedKey(const QByteArray &text)
+{
+    QList<QSet<QString>> objects;  // the keys of each object open at this point
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const char c = text[at];
+        if (c == '{') {
+            objects.append(QSet<QString>());
+        } else if (c == '}') {
+            if (!objects.isEmpty())
+                objects.removeLast();
+        } else if (c == '"') {
+            const qsizetype start = at;
+            for (++at; at < size && text[at] != '"'; ++at) {
+                if (text[at] == '\\')
+                    ++at;
+            }
+            qsizetype next = at + 1;
+            while (next < size && (text[next] == ' ' || text[next] == '\t' || text[next] == '\n' || text[next] == '\r'))
+                ++next;
+            if (next < size && text[next] == ':' && !objects.isEmpty()) {
+                // The key with its escapes resolved, as Qt compares keys.
+                const QJsonArray decoded = QJsonDocument::fromJson("[" + text.mid(start, at - start + 1) + "]").array();
+                const QString key = decoded.isEmpty() ? QString() : decoded.first().toString();
+                if (objects.last().contains(key))
+                    return key;
+                objects.last().insert(key);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // Keys of a JSON object beyond those it may have.
 std::optional<QString> unknownKey(const QJsonObject &object, std::initializer_list<QLatin1StringView> allowed)
 {
@@ -245,6 +292,8 @@ Checked<Plan> Reading::readPlan()
     }
     if (!document.isObject())
         return Checked<Plan>::refused(QStringLiteral("thema.json moet één JSON-object zijn."));
+    if (std::optional<QString> key = duplicatedKey(text))
+        return Checked<Plan>::refused(QStringLiteral("thema.json heeft het veld %1 twee keer in één object.").arg(shown(*key)));
     const QJsonObject root = document.object();
 
     const auto refuse = [](const QString &reason) { return Checked<Plan>::refused(reason); };
@@ -267,7 +316,7 @@ Checked<Plan> Reading::readPlan()
     const QJsonValue name = root.value(QLatin1StringView("naam"));
     if (!name.isString())
         return refuse(QStringLiteral("thema.json mist de naam van het thema ('naam')."));
-    plan.theme.name = name.toString().trimmed();
+    plan.theme.name = normalisedThemeName(name.toString());
     if (std::optional<QString> problem = checkThemeName(plan.theme.name))
         return refuse(*problem);
 
@@ -368,10 +417,12 @@ std::optional<QString> Reading::checkNames(const Plan &plan) const
         for (qsizetype slash = name.indexOf(u'/'); slash >= 0; slash = name.indexOf(u'/', slash + 1))
             folders.insert(name.left(slash + 1));
     }
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
-        const bool allowed = it.value().folder ? folders.contains(it.key()) : named.contains(it.key());
+    // In the archive's order, so that the same file always gets the same
+    // message.
+    for (const QString &name : m_order) {
+        const bool allowed = m_entries.value(name).folder ? folders.contains(name) : named.contains(name);
         if (!allowed)
-            return QStringLiteral("Dit spelthema heeft het onderdeel %1, dat thema.json niet noemt; dat mag niet.").arg(shown(it.key()));
+            return QStringLiteral("Dit spelthema heeft het onderdeel %1, dat thema.json niet noemt; dat mag niet.").arg(shown(name));
     }
     return std::nullopt;
 }
@@ -394,31 +445,50 @@ std::optional<QString> Reading::readWords(Plan &plan, Depth depth)
         return std::nullopt;
     };
     const QList<ImageKind> allowed{ImageKind::Png, ImageKind::Jpeg};
+    // First every picture's header, and the work of decoding them together,
+    // so that a theme too slow to read is refused before anything is
+    // decoded. A picture that several words name counts once.
+    QSet<QString> inspected;
+    qint64 work = 0;
     for (const WordPlan &word : plan.words) {
-        OwnWord own;
-        own.word = word.word;
-        own.star = word.star;
-        if (word.picture.isEmpty()) {
-            // Only a draft gets here (see readPlan).
-            if (std::optional<QString> problem = readSoundEntry(word.sound, QStringLiteral("Het geluid van '%1'").arg(word.word), own.sound))
-                return problem;
-            if (std::optional<QString> problem = readSoundEntry(word.voice, QStringLiteral("De stem van '%1'").arg(word.word), own.voice))
-                return problem;
-            plan.theme.words.append(std::move(own));
+        if (word.picture.isEmpty())
+            continue;  // a draft's word without a picture yet (see readPlan)
+        if (inspected.contains(word.picture))
             continue;
-        }
+        inspected.insert(word.picture);
         Checked<QByteArray> pictureBytes = readEntry(word.picture, kMaxEntryBytes);
         if (!pictureBytes)
             return pictureBytes.reason();
-        const QString subject = QStringLiteral("Het plaatje van '%1'").arg(word.word);
-        if (depth == Depth::Headers) {
-            if (std::optional<QString> problem = inspectPicture(pictureBytes.value(), allowed, subject))
-                return problem;
-        } else {
-            Checked<OwnPicture> picture = readPicture(pictureBytes.value(), allowed, subject);
-            if (!picture)
-                return picture.reason();
-            own.picture = std::move(picture).value();
+        qint64 pictureWork = 0;
+        if (std::optional<QString> problem = inspectPicture(pictureBytes.value(), allowed, subjectOf(word), nullptr, &pictureWork))
+            return problem;
+        work += pictureWork;
+        if (work > kMaxThemeDecodeWork) {
+            return QStringLiteral("De plaatjes van dit spelthema zijn samen zo groot dat het lezen te lang zou duren. "
+                                  "Maak de plaatjes kleiner: %1 beeldpunten breed of hoog is genoeg.")
+                .arg(kMaxPictureSide);
+        }
+    }
+    // Then word by word: the picture decoded (once however many words name
+    // it), the recording and the voice.
+    QHash<QString, OwnPicture> pictures;
+    for (const WordPlan &word : plan.words) {
+        if (stopped())
+            return kStoppedReason;
+        OwnWord own;
+        own.word = word.word;
+        own.star = word.star;
+        if (depth == Depth::Full && !word.picture.isEmpty()) {
+            if (!pictures.contains(word.picture)) {
+                Checked<QByteArray> pictureBytes = readEntry(word.picture, kMaxEntryBytes);
+                if (!pictureBytes)
+                    return pictureBytes.reason();
+                Checked<OwnPicture> picture = readPicture(pictureBytes.value(), allowed, subjectOf(word));
+                if (!picture)
+                    return picture.reason();
+                pictures.insert(word.picture, std::move(picture).value());
+            }
+            own.picture = pictures.value(word.picture);
         }
         if (std::optional<QString> problem = readSoundEntry(word.sound, QStringLiteral("Het geluid van '%1'").arg(word.word), own.sound))
             return problem;
@@ -429,9 +499,11 @@ std::optional<QString> Reading::readWords(Plan &plan, Depth depth)
     return std::nullopt;
 }
 
-Checked<Plan> readChecked(const QByteArray &bytes, Depth depth, bool draft = false)
+Checked<Plan> readChecked(const QByteArray &bytes, Depth depth, bool draft = false,
+                           const std::atomic<bool> *stop = nullptr)
 {
     Reading reading(bytes, draft);
+    reading.stop = stop;
     if (std::optional<QString> problem = reading.openArchive())
         return Checked<Plan>::refused(*problem);
     if (std::optional<QString> problem = reading.listEntries())
@@ -448,9 +520,9 @@ Checked<Plan> readChecked(const QByteArray &bytes, Depth depth, bool draft = fal
 
 }  // namespace
 
-Checked<OwnTheme> readTheme(const QByteArray &bytes)
+Checked<OwnTheme> readTheme(const QByteArray &bytes, const std::atomic<bool> *stop)
 {
-    Checked<Plan> plan = readChecked(bytes, Depth::Full);
+    Checked<Plan> plan = readChecked(bytes, Depth::Full, false, stop);
     if (!plan)
         return Checked<OwnTheme>::refused(plan.reason());
     return std::move(plan.value().theme);

@@ -11,10 +11,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 namespace tobbelwerk {
 
 // Every check, every picture decoded: a theme ready to play or change.
-Checked<OwnTheme> readTheme(const QByteArray &bytes);
+// When `stop` becomes true (another thread sets it) the read ends before
+// the next picture, refused with "Het lezen is gestopt.".
+Checked<OwnTheme> readTheme(const QByteArray &bytes, const std::atomic<bool> *stop = nullptr);
 
 // The theme's name, after every check except decoding the pictures' pixels
 // (their format and size are checked from their headers). Quick enough to

@@ -3,8 +3,13 @@
 #include "themereader.h"
 #include "recording.h"
 #include "themewriter.h"
+#include "themecheck.h"
+#include "limits.h"
 
 #include <QCollator>
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +17,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <mutex>
 
 namespace tobbelwerk {
 
@@ -21,23 +27,78 @@ const QString kSuffix = QStringLiteral(".spelthema");
 const QString kSubfolder = QStringLiteral("themas");
 constexpr int kMaxFileNameLength = 40;
 
-QList<StoredTheme> listFolder(const QString &folder, bool schoolWide)
+// What an interrupted save leaves: QSaveFile's temporary copy, the file's
+// name with a dot and six letters or digits added.
+bool isLeftOverCopy(const QString &file)
+{
+    static const QRegularExpression pattern(QStringLiteral("^.+\\.spelthema\\.[A-Za-z0-9]{6}$"));
+    return pattern.match(file).hasMatch();
+}
+
+void removeLeftOverCopies(const QDir &dir)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.spelthema.*")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &info : files) {
+        // A younger copy may belong to a save going on right now.
+        if (isLeftOverCopy(info.fileName()) && info.lastModified().secsTo(now) > ThemeStore::kStaleTempSeconds)
+            QFile::remove(info.filePath());
+    }
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return normalisedThemeName(a).compare(normalisedThemeName(b), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+// What listing found, per file: its size and modification time when read.
+struct ThemeStore::Memory {
+    struct Seen {
+        qint64 size = -1;
+        QDateTime modified;
+        QString name;
+        QString problem;
+    };
+    std::mutex mutex;
+    QHash<QString, Seen> files;
+};
+
+QList<StoredTheme> ThemeStore::listFolder(const QString &folder, bool schoolWide, bool read, bool *complete) const
 {
     QList<StoredTheme> found;
     const QDir dir(folder);
-    const QStringList files = dir.entryList({QStringLiteral("*") + kSuffix}, QDir::Files | QDir::Readable | QDir::Hidden);
-    for (const QString &file : files) {
+    if (!schoolWide && read)
+        removeLeftOverCopies(dir);
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files | QDir::Readable | QDir::Hidden);
+    for (const QFileInfo &info : files) {
         StoredTheme stored;
-        stored.path = dir.filePath(file);
+        stored.path = info.filePath();
         stored.schoolWide = schoolWide;
-        Checked<QByteArray> bytes = readThemeFile(stored.path);
-        Checked<QString> name = bytes ? inspectTheme(bytes.value()) : Checked<QString>::refused(bytes.reason());
-        if (name) {
-            stored.name = name.value();
-        } else {
-            stored.name = file.chopped(kSuffix.size());
-            stored.problem = name.reason();
+        const qint64 size = info.size();
+        const QDateTime modified = info.lastModified();
+        std::optional<Memory::Seen> seen;
+        {
+            const std::lock_guard lock(m_memory->mutex);
+            const auto it = m_memory->files.constFind(stored.path);
+            if (it != m_memory->files.cend() && it->size == size && it->modified == modified)
+                seen = *it;
         }
+        if (!seen) {
+            if (!read) {
+                if (complete)
+                    *complete = false;
+                continue;
+            }
+            Checked<QByteArray> bytes = readThemeFile(stored.path);
+            Checked<QString> name = bytes ? inspectTheme(bytes.value()) : Checked<QString>::refused(bytes.reason());
+            seen = Memory::Seen{size, modified, name ? name.value() : QString(), name ? QString() : name.reason()};
+            const std::lock_guard lock(m_memory->mutex);
+            m_memory->files.insert(stored.path, *seen);
+        }
+        stored.name = seen->problem.isEmpty() ? seen->name : info.fileName().chopped(kSuffix.size());
+        stored.problem = seen->problem;
         found.append(stored);
     }
     QCollator collator{QLocale(QLocale::Dutch, QLocale::Netherlands)};
@@ -48,15 +109,8 @@ QList<StoredTheme> listFolder(const QString &folder, bool schoolWide)
     return found;
 }
 
-bool sameName(const QString &a, const QString &b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
-
 ThemeStore::ThemeStore(QString userFolder, QStringList schoolFolders)
-    : m_userFolder(std::move(userFolder)), m_schoolFolders(std::move(schoolFolders))
+    : m_userFolder(std::move(userFolder)), m_schoolFolders(std::move(schoolFolders)), m_memory(std::make_shared<Memory>())
 {
 }
 
@@ -74,18 +128,29 @@ ThemeStore ThemeStore::standard()
 
 QList<StoredTheme> ThemeStore::list() const
 {
-    QList<StoredTheme> all = listFolder(m_userFolder, false);
+    QList<StoredTheme> all = listFolder(m_userFolder, false, true);
     for (const QString &folder : m_schoolFolders)
-        all += listFolder(folder, true);
+        all += listFolder(folder, true, true);
     return all;
 }
 
-Checked<OwnTheme> ThemeStore::load(const QString &path)
+QList<StoredTheme> ThemeStore::remembered(bool *complete) const
+{
+    bool all = true;
+    QList<StoredTheme> found = listFolder(m_userFolder, false, false, &all);
+    for (const QString &folder : m_schoolFolders)
+        found += listFolder(folder, true, false, &all);
+    if (complete)
+        *complete = all;
+    return found;
+}
+
+Checked<OwnTheme> ThemeStore::load(const QString &path, const std::atomic<bool> *stop)
 {
     Checked<QByteArray> bytes = readThemeFile(path);
     if (!bytes)
         return Checked<OwnTheme>::refused(bytes.reason());
-    return readTheme(bytes.value());
+    return readTheme(bytes.value(), stop);
 }
 
 QString ThemeStore::fileNameFor(const QString &name)
@@ -111,7 +176,7 @@ QString ThemeStore::fileNameFor(const QString &name)
 
 std::optional<StoredTheme> ThemeStore::userThemeNamed(const QString &name) const
 {
-    for (const StoredTheme &stored : listFolder(m_userFolder, false)) {
+    for (const StoredTheme &stored : listFolder(m_userFolder, false, true)) {
         if (stored.usable() && sameName(stored.name, name))
             return stored;
     }
@@ -162,7 +227,7 @@ ImportResult ThemeStore::importBytes(const QByteArray &bytes, const ReplaceQuest
     return finishImport(prepareImportBytes(bytes), askReplace);
 }
 
-PreparedImport ThemeStore::prepareImport(const QString &path) const
+PreparedImport ThemeStore::prepareImport(const QString &path, const std::atomic<bool> *stop) const
 {
     Checked<QByteArray> bytes = readThemeFile(path);
     if (!bytes) {
@@ -170,13 +235,13 @@ PreparedImport ThemeStore::prepareImport(const QString &path) const
         prepared.reason = bytes.reason();
         return prepared;
     }
-    return prepareImportBytes(bytes.value());
+    return prepareImportBytes(bytes.value(), stop);
 }
 
-PreparedImport ThemeStore::prepareImportBytes(const QByteArray &bytes) const
+PreparedImport ThemeStore::prepareImportBytes(const QByteArray &bytes, const std::atomic<bool> *stop) const
 {
     PreparedImport prepared;
-    Checked<OwnTheme> theme = readTheme(bytes);
+    Checked<OwnTheme> theme = readTheme(bytes, stop);
     if (!theme) {
         prepared.reason = theme.reason();
         return prepared;
@@ -195,6 +260,17 @@ PreparedImport ThemeStore::prepareImportBytes(const QByteArray &bytes) const
 
 ImportResult ThemeStore::finishImport(PreparedImport prepared, const ReplaceQuestion &askReplace) const
 {
+    ReplaceChoice choose;
+    if (askReplace) {
+        choose = [&askReplace](const OwnTheme &incoming, const StoredTheme &existing) {
+            return askReplace(incoming, existing) ? ReplaceAnswer::Replace : ReplaceAnswer::Cancel;
+        };
+    }
+    return finishImport(std::move(prepared), choose);
+}
+
+ImportResult ThemeStore::finishImport(PreparedImport prepared, const ReplaceChoice &choose) const
+{
     ImportResult result;
     result.reason = prepared.reason;
     if (!prepared.theme)
@@ -204,7 +280,7 @@ ImportResult ThemeStore::finishImport(PreparedImport prepared, const ReplaceQues
         result.status = ImportStatus::NotSaved;
         return result;
     }
-    const QByteArray &written = prepared.bytes;
+    QByteArray written = std::move(prepared.bytes);
     result.status = ImportStatus::Imported;
     if (std::optional<StoredTheme> existing = userThemeNamed(result.theme->name)) {
         result.path = existing->path;
@@ -213,11 +289,24 @@ ImportResult ThemeStore::finishImport(PreparedImport prepared, const ReplaceQues
             result.status = ImportStatus::AlreadyThere;
             return result;
         }
-        if (!askReplace || !askReplace(*result.theme, *existing)) {
+        const ReplaceAnswer answer = choose ? choose(*result.theme, *existing) : ReplaceAnswer::Cancel;
+        if (answer == ReplaceAnswer::Cancel) {
             result.status = ImportStatus::Declined;
             return result;
         }
-        result.status = ImportStatus::Replaced;
+        if (answer == ReplaceAnswer::KeepBoth) {
+            result.theme->name = freeName(result.theme->name);
+            Checked<QByteArray> renamed = writeTheme(*result.theme);
+            if (!renamed) {
+                result.status = ImportStatus::NotSaved;
+                result.reason = renamed.reason();
+                return result;
+            }
+            written = renamed.value();
+            result.path = pathFor(result.theme->name);
+        } else {
+            result.status = ImportStatus::Replaced;
+        }
     } else {
         result.path = pathFor(result.theme->name);
     }
@@ -225,7 +314,23 @@ ImportResult ThemeStore::finishImport(PreparedImport prepared, const ReplaceQues
         result.status = ImportStatus::NotSaved;
         result.reason = *problem;
     }
+    // Within the same millisecond a file of the same size may look unchanged.
+    const std::lock_guard lock(m_memory->mutex);
+    m_memory->files.remove(result.path);
     return result;
+}
+
+QString ThemeStore::freeName(const QString &name) const
+{
+    const QString base = normalisedThemeName(name);
+    if (!userThemeNamed(base))
+        return base;
+    for (int n = 2;; ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        const QString candidate = base.left(themefile::kMaxNameLength - suffix.size()).trimmed() + suffix;
+        if (!userThemeNamed(candidate))
+            return candidate;
+    }
 }
 
 }  // namespace tobbelwerk

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tobbelwerk {
@@ -75,10 +77,19 @@ public:
 
     // Every .spelthema file: the user's by name, then the school's by name.
     // Unusable files are listed with their reason. The pictures are checked
-    // from their headers only (see inspectTheme), so listing stays quick;
-    // load() reads a theme in full.
+    // from their headers only (see inspectTheme), and what a file gave is
+    // remembered by its size and modification time, so listing again is
+    // quick; load() reads a theme in full. Safe to call from any thread.
+    // Listing also removes what an interrupted save left in the user's
+    // folder (a temporary copy older than kStaleTempSeconds).
     QList<StoredTheme> list() const;
-    static Checked<OwnTheme> load(const QString &path);
+    // What list() would give from what it remembers alone, without reading
+    // any file; files it has not read yet are left out. For a menu that
+    // must open at once.
+    // `complete` tells whether every file was remembered.
+    QList<StoredTheme> remembered(bool *complete = nullptr) const;
+    static constexpr int kStaleTempSeconds = 5 * 60;
+    static Checked<OwnTheme> load(const QString &path, const std::atomic<bool> *stop = nullptr);
     // load() for a caller that reads through its store (the worksheet
     // dialog); a test's store counts these reads.
     virtual Checked<OwnTheme> read(const QString &path) const { return load(path); }
@@ -91,6 +102,10 @@ public:
     // Asked before an import replaces a different theme of the same name;
     // true replaces it. Without a question nothing is replaced (Declined).
     using ReplaceQuestion = std::function<bool(const OwnTheme &incoming, const StoredTheme &existing)>;
+    // The same question with a third way: keep both, the incoming theme
+    // under a free name such as "Herfst (2)" (status Imported).
+    enum class ReplaceAnswer { Replace, KeepBoth, Cancel };
+    using ReplaceChoice = std::function<ReplaceAnswer(const OwnTheme &incoming, const StoredTheme &existing)>;
     // Checks the file in full, then saves the theme into the user's folder
     // (as this program writes it: pictures re-encoded, nothing else kept).
     ImportResult importFile(const QString &path, const ReplaceQuestion &askReplace) const;
@@ -100,9 +115,15 @@ public:
     // check, decode, voices, write to memory) and touches nothing on disk but
     // the file it reads, so it may run on a worker thread; finishImport()
     // compares, asks and saves, on the thread that may ask.
-    PreparedImport prepareImport(const QString &path) const;
-    PreparedImport prepareImportBytes(const QByteArray &bytes) const;
+    // `stop`, when it becomes true, abandons the read (see readTheme).
+    PreparedImport prepareImport(const QString &path, const std::atomic<bool> *stop = nullptr) const;
+    PreparedImport prepareImportBytes(const QByteArray &bytes, const std::atomic<bool> *stop = nullptr) const;
     ImportResult finishImport(PreparedImport prepared, const ReplaceQuestion &askReplace) const;
+    ImportResult finishImport(PreparedImport prepared, const ReplaceChoice &choose) const;
+
+    // A name no theme of the teacher has: `name` itself, else "name (2)",
+    // "name (3)", …, shortened to stay within the length of a name.
+    QString freeName(const QString &name) const;
 
     // Saved themes and imports get the program's voice from this (none by
     // default: words without a recording stay without a voice).
@@ -116,9 +137,13 @@ public:
 private:
     std::optional<StoredTheme> userThemeNamed(const QString &name) const;
 
+    QList<StoredTheme> listFolder(const QString &folder, bool schoolWide, bool read, bool *complete = nullptr) const;
+
     QString m_userFolder;
     QStringList m_schoolFolders;
     VoiceMaker m_makeVoice;
+    struct Memory;
+    std::shared_ptr<Memory> m_memory;  // shared by copies of the store
 };
 
 }  // namespace tobbelwerk

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,18 +35,26 @@ QByteArray themeJson(const OwnTheme &theme, QList<Member> &members)
 {
     QJsonObject root;
     root.insert(QLatin1StringView("formaat"), kFormatVersion);
-    root.insert(QLatin1StringView("naam"), theme.name);
+    root.insert(QLatin1StringView("naam"), normalisedThemeName(theme.name));
     if (theme.background)
         root.insert(QLatin1StringView("kleur"), theme.background->name(QColor::HexRgb));
     QJsonArray words;
+    // A picture that several words show is stored once, under the name of
+    // the first of them: 19 words sharing a photo stay one photo.
+    QHash<QByteArray, QString> stored;
     for (const OwnWord &word : theme.words) {
         QJsonObject entry;
         entry.insert(QLatin1StringView("woord"), word.word);
-        // Only a draft has words without a picture (see writeDraft).
+        // Only a draft has words without a picture (see writeDraft). A
+        // picture that several words show is stored once.
         if (!word.picture.data.isEmpty()) {
-            const QString picture = QStringLiteral("plaatjes/%1.%2").arg(word.word, word.picture.extension());
+            QString picture = stored.value(word.picture.data);
+            if (picture.isEmpty()) {
+                picture = QStringLiteral("plaatjes/%1.%2").arg(word.word, word.picture.extension());
+                stored.insert(word.picture.data, picture);
+                members.append({picture, word.picture.data, false});
+            }
             entry.insert(QLatin1StringView("plaatje"), picture);
-            members.append({picture, word.picture.data, false});
         }
         entry.insert(QLatin1StringView("ster"), QJsonArray{word.star.x(), word.star.y()});
         if (word.sound) {
@@ -166,6 +175,11 @@ std::optional<QString> saveThemeBytes(const QByteArray &bytes, const QString &pa
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("Het thema is niet bewaard: de map %1 kan niet worden gemaakt.").arg(QDir::toNativeSeparators(folder));
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isWritable()) {
+        return QStringLiteral("Het thema is niet bewaard: het bestand %1 mag niet worden veranderd (alleen-lezen).")
+            .arg(QDir::toNativeSeparators(existing.fileName()));
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return QStringLiteral("Het thema is niet bewaard: in de map %1 kan niet worden geschreven.")
