@@ -73,15 +73,10 @@ bool soundSetting()
     return true;
 }
 
-// False when the settings file could not be written (a full disk, a
-// read-only home folder); the file is then as it was before.
-bool saveSoundSetting(bool on)
+void saveSoundSetting(bool on)
 {
     QSettings settings;
     settings.setValue(kSoundKey, on);
-    settings.sync();
-    // FormatError only says the old file was damaged; it is written anew.
-    return settings.status() != QSettings::AccessError;
 }
 
 // The window title of the messages about own themes.
@@ -187,12 +182,7 @@ void MainFrame::createActions()
     // Only the teacher's choice in the menu is remembered, not --stil.
     connect(m_geluid, &QAction::triggered, this, [this](bool checked) {
         m_speaker->setMuted(!checked);
-        if (!saveSoundSetting(checked)) {
-            tellTeacher(checked ? QStringLiteral("Het geluid staat nu aan, maar die keuze kon niet worden bewaard: de schijf "
-                                                 "is vol of kan niet worden beschreven. Bij de volgende start geldt de oude keuze.")
-                                : QStringLiteral("Het geluid staat nu uit, maar die keuze kon niet worden bewaard: de schijf "
-                                                 "is vol of kan niet worden beschreven. Bij de volgende start geldt de oude keuze."));
-        }
+        saveSoundSetting(checked);
     });
 
     m_addTheme = new QAction(QStringLiteral("Thema &toevoegen\u2026"), this);
