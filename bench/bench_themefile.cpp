@@ -12,7 +12,8 @@
 //
 // bench/themefile.sh runs both and prints the medians.
 
-#include "exercise/ownsound.h"
+#include "sound/voice.h"
+#include "themefile/recording.h"
 #include "themefile/limits.h"
 #include "themefile/picture.h"
 #include "themefile/themereader.h"
@@ -157,7 +158,12 @@ int import(const QString &path)
     timer.start();
     // As the program imports: with the program's voice for every word.
     ThemeStore store(dir.filePath(QStringLiteral("themas")), {});
-    store.setVoiceMaker(programVoice);
+    store.setVoiceMaker([](const QString &word) -> std::optional<OwnSound> {
+        const Clip voice = programVoice(word);
+        if (voice.isEmpty())
+            return std::nullopt;
+        return ownSoundOf(voice);
+    });
     const ImportResult result = store.importFile(path, nullptr);
     const qint64 ms = timer.elapsed();
     rusage children{};

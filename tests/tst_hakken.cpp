@@ -11,7 +11,7 @@
 #include "sound/fakespeaker.h"
 #include "themefile/owntheme.h"
 #include "themefile/picture.h"
-#include "themefile/sound.h"
+#include "themefile/recording.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QtEndian>
 
 namespace tobbelwerk {
 
