@@ -4,6 +4,7 @@
 
 #include "app/commandline.h"
 #include "app/mainframe.h"
+#include "platform/settings.h"
 #include "exercise/exercisescreen.h"
 #include "platform/fonts.h"
 #include "platform/navigator.h"
@@ -18,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <cstring>
 
@@ -388,6 +392,48 @@ private slots:
         QCOMPARE(frame.geluid()->isChecked(), on);
         QCOMPARE(speaker.isMuted(), !on);
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // A choice that cannot be kept (a full disk) is told, and the settings
+    // file stays as it was: Qt replaces it only with a complete new one.
+    void settingNotKept()
+    {
+        const QString path = QSettings().fileName();
+        QDir().mkpath(QFileInfo(path).path());
+        const QByteArray before("[General]\ngeluid=true\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        QStringList told;
+        frame.tellTeacher = [&told](const QString &message) { told << message; };
+        QVERIFY(frame.geluid()->isChecked());
+
+        // Every file of this process may hold at most 8 bytes for a moment.
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit tight = old;
+        tight.rlim_cur = 8;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+        frame.geluid()->trigger();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(speaker.isMuted());  // it holds for this run
+        QCOMPARE(told, QStringList{settingNotKeptMessage()});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+
+        // With room again, the same choice is kept without a word.
+        frame.geluid()->trigger();
+        frame.geluid()->trigger();
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(QSettings().value(QStringLiteral("geluid")).toString(), QStringLiteral("false"));
     }
 
     // --- the command line ---------------------------------------------------

@@ -8,6 +8,7 @@
 #include "editor/themeeditor.h"
 #include "platform/background.h"
 #include "platform/dutch.h"
+#include "platform/settings.h"
 #include "platform/plaintext.h"
 #include "platform/twips.h"
 #include "platform/windowmanager.h"
@@ -73,11 +74,6 @@ bool soundSetting()
     return true;
 }
 
-void saveSoundSetting(bool on)
-{
-    QSettings settings;
-    settings.setValue(kSoundKey, on);
-}
 
 // The window title of the messages about own themes.
 const QString kOwnThemeTitle = QStringLiteral("Eigen thema");
@@ -182,7 +178,7 @@ void MainFrame::createActions()
     // Only the teacher's choice in the menu is remembered, not --stil.
     connect(m_geluid, &QAction::triggered, this, [this](bool checked) {
         m_speaker->setMuted(!checked);
-        saveSoundSetting(checked);
+        keepSetting(kSoundKey, checked);
     });
 
     m_addTheme = new QAction(QStringLiteral("Thema &toevoegen\u2026"), this);
@@ -208,8 +204,8 @@ void MainFrame::createActions()
         if (m_ownScreen)
             m_ownScreen->setSaysSoundsAfterRight(checked);
     });
-    connect(m_klanken, &QAction::triggered, this, [](bool checked) {
-        QSettings().setValue(kSoundsAfterRightKey, checked);
+    connect(m_klanken, &QAction::triggered, this, [this](bool checked) {
+        keepSetting(kSoundsAfterRightKey, checked);
     });
 
     auto *kinds = new QActionGroup(this);
@@ -221,8 +217,7 @@ void MainFrame::createActions()
         kind->setCheckable(true);
     (hakkenSetting() ? m_hakkenItem : m_schrijven)->setChecked(true);
     connect(kinds, &QActionGroup::triggered, this, [this](QAction *kind) {
-        QSettings().setValue(kExerciseKindKey,
-                             kind == m_hakkenItem ? QStringLiteral("hakken") : QStringLiteral("schrijven"));
+        keepSetting(kExerciseKindKey, kind == m_hakkenItem ? QStringLiteral("hakken") : QStringLiteral("schrijven"));
     });
 
     m_hakkenHarder = new QAction(QStringLiteral("Hakken &zonder aantal vakjes"), this);
@@ -237,9 +232,15 @@ void MainFrame::createActions()
         if (m_ownHakken)
             m_ownHakken->setShowsBoxCount(!checked);
     });
-    connect(m_hakkenHarder, &QAction::triggered, this, [](bool checked) {
-        QSettings().setValue(kHakkenHarderKey, checked);
+    connect(m_hakkenHarder, &QAction::triggered, this, [this](bool checked) {
+        keepSetting(kHakkenHarderKey, checked);
     });
+}
+
+void MainFrame::keepSetting(const QString &key, const QVariant &value)
+{
+    if (!writeSetting(key, value))
+        tellTeacher(settingNotKeptMessage());
 }
 
 void MainFrame::startSilent()

@@ -11,6 +11,7 @@
 #include "platform/navigator.h"
 
 #include <QMainWindow>
+#include <QVariant>
 
 #include <array>
 #include <functional>
@@ -155,6 +156,8 @@ protected:
 
 private:
     void setUp();
+    // Remembers a choice made in the menu; tells the teacher when it cannot.
+    void keepSetting(const QString &key, const QVariant &value);
     void createActions();
     void createMenus();
     void fillWindowList();

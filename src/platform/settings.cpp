@@ -1,0 +1,61 @@
+#include "settings.h"
+
+#include <QFile>
+#include <QSettings>
+
+#include <sys/stat.h>
+
+namespace tobbelwerk {
+
+namespace {
+
+// What tells one version of the settings file from the next: Qt writes a
+// complete new file and renames it over the old one, so a file that was
+// written is a new file (another inode), never the old one changed.
+struct FileStamp {
+    bool exists = false;
+    ino_t inode = 0;
+    timespec modified{};
+
+    friend bool operator==(const FileStamp &a, const FileStamp &b)
+    {
+        return a.exists == b.exists && a.inode == b.inode && a.modified.tv_sec == b.modified.tv_sec
+               && a.modified.tv_nsec == b.modified.tv_nsec;
+    }
+};
+
+FileStamp stampOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {true, info.st_ino, info.st_mtim};
+}
+
+}  // namespace
+
+bool writeSetting(const QString &key, const QVariant &value)
+{
+    QSettings settings;
+    if (settings.contains(key) && settings.value(key).toString() == value.toString())
+        return true;  // nothing to write
+    const FileStamp before = stampOf(settings.fileName());
+    settings.setValue(key, value);
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return true;
+    // Without an organisation name Qt reports an access error for the
+    // organisation's shared file even when the program's own file was
+    // written; whether it was, the file itself tells. (Reading the value
+    // back would not: Qt answers from what it still holds in memory.)
+    const FileStamp after = stampOf(settings.fileName());
+    return after.exists && !(after == before);
+}
+
+QString settingNotKeptMessage()
+{
+    return QStringLiteral("Deze keuze kon niet worden bewaard: ze geldt tot het programma stopt, daarna "
+                          "weer de vorige.");
+}
+
+}  // namespace tobbelwerk
