@@ -267,7 +267,7 @@ private slots:
         }
         QVERIFY(screen);
         QCOMPARE(screen->expectedUnits(), words("ei k e l"));
-        QCOMPARE(speaker.playedNames(), QStringList{QStringLiteral("word/eikel")});
+        QCOMPARE(speaker.playedNames().join(u' '), QStringLiteral("word/eikel"));
         for (const char *unit : {"ei", "k", "e", "l"})
             screen->tile(QString::fromLatin1(unit))->click();
         speaker.clear();

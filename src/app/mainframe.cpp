@@ -503,7 +503,6 @@ void MainFrame::openOwnTheme(const OwnTheme &theme)
         if (!m_ownHakken) {
             m_ownHakken = std::make_unique<HakkenScreen>(m_ownData->theme(), m_ownData->layout(), *this, *m_speaker);
             m_ownHakken->setShowsBoxCount(!m_hakkenHarder->isChecked());
-            m_ownHakken->showWord(0);
         }
         m_ownHakken->Show();
     } else {

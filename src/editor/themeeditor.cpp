@@ -1,6 +1,7 @@
 #include "themeeditor.h"
 
 #include "platform/background.h"
+#include "themefile/chooservisibility.h"
 #include "worksheet/worksheetlayout.h"
 #include "themefile/drafts.h"
 #include "themefile/limits.h"
@@ -17,6 +18,7 @@
 #include "themefile/recording.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -313,6 +315,14 @@ QLayout *ThemeEditor::createNameRow()
     form->addRow(QStringLiteral("Achtergrond:"), colourRow);
     connect(m_colour, &QPushButton::clicked, this, &ThemeEditor::chooseColour);
     connect(noColour, &QPushButton::clicked, this, [this] { setBackground(std::nullopt); });
+
+    // Whether the children find the theme on their theme chooser; kept on
+    // this computer, for a theme that has been saved.
+    m_inChooser = new QCheckBox(QStringLiteral("Laten zien in het keuzescherm van de kinderen"));
+    m_inChooser->setObjectName(QStringLiteral("inKeuzescherm"));
+    m_inChooser->setAccessibleName(QStringLiteral("Laten zien in het keuzescherm van de kinderen"));
+    form->addRow(QString(), m_inChooser);
+    connect(m_inChooser, &QCheckBox::clicked, this, &ThemeEditor::setShownToChildren);
     return form;
 }
 
@@ -625,8 +635,38 @@ void ThemeEditor::refreshWord()
     refreshButtons();
 }
 
+bool ThemeEditor::setShownToChildren(bool shown)
+{
+    const QString path = m_document.themePath();
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        refreshChooserBox();
+        return false;
+    }
+    if (!setHiddenFromChooser(path, !shown)) {
+        refreshChooserBox();
+        tell(QStringLiteral("Deze keuze kon niet worden bewaard. Probeer het nog eens."));
+        return false;
+    }
+    refreshChooserBox();
+    emit themesChanged();
+    return true;
+}
+
+void ThemeEditor::refreshChooserBox()
+{
+    // Only a finished theme that has its file can be on the chooser.
+    const QString path = m_document.themePath();
+    const bool saved = !path.isEmpty() && QFileInfo::exists(path);
+    QSignalBlocker block(m_inChooser);
+    m_inChooser->setEnabled(saved);
+    m_inChooser->setChecked(saved && !isHiddenFromChooser(path));
+    m_inChooser->setToolTip(saved ? QString()
+                                  : QStringLiteral("Kan gekozen worden als het thema klaar is en bewaard."));
+}
+
 void ThemeEditor::refreshTitle()
 {
+    refreshChooserBox();
     setWindowTitle(QStringLiteral("Thema maken%1[*]")
                        .arg(theme().name.isEmpty() ? QString() : QStringLiteral(" \u2013 ") + theme().name));
     setWindowModified(m_document.isModified());

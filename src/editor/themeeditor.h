@@ -32,6 +32,7 @@
 #include <memory>
 #include <optional>
 
+class QCheckBox;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -85,6 +86,10 @@ public:
     void setBackground(std::optional<QColor> colour);
     // Saves a finished theme, or an unfinished one as a draft.
     bool save();
+    // "Laten zien in het keuzescherm van de kinderen": whether the saved
+    // theme is on the children's theme chooser of this computer. False when
+    // the theme has no file yet or the choice could not be kept.
+    bool setShownToChildren(bool shown);
     bool remove();
     bool shareTo(const QString &file);
     bool importFrom(const QString &file);
@@ -116,6 +121,7 @@ public:
     QListWidget *wordList() const { return m_words; }
     QComboBox *themeChoice() const { return m_themeChoice; }
     QPushButton *button(const QString &objectName) const;
+    QCheckBox *chooserBox() const { return m_inChooser; }
     QLabel *wordMessage() const { return m_wordMessage; }
     // The last confirmation ("Bewaard in …").
     QLabel *statusLine() const { return m_status; }
@@ -154,6 +160,7 @@ private:
     void refreshButtons();
     void refreshSound();
     void refreshTitle();
+    void refreshChooserBox();
     void keepRecording(const Clip &clip);
     void cancelRecording();
     void fillThemeChoice();
@@ -191,6 +198,7 @@ private:
     QComboBox *m_themeChoice = nullptr;
     QLineEdit *m_name = nullptr;
     QPushButton *m_colour = nullptr;
+    QCheckBox *m_inChooser = nullptr;
     QListWidget *m_words = nullptr;
     QLineEdit *m_wordEdit = nullptr;
     QLabel *m_wordMessage = nullptr;
