@@ -758,6 +758,67 @@ wait_for 10 "the program to end after the refused file" app_ended
 status="$(program_status)"
 check "the program goes on after a refused file and ends with status 0" [ "$status" -eq 0 ]
 
+# ==============================================================================
+# Session 4: the teacher's unsaved work when the program is closed. "Thema
+# maken" from the menu, a name and a word typed (no picture yet), then the
+# frame closed: "Annuleren" (Escape) keeps the program and the work, "Bewaren"
+# (Enter, the default) keeps the unfinished theme as a draft and ends; the
+# next start finds it.
+# ==============================================================================
+
+note "session 4: unsaved work when the program is closed"
+open_editor() {
+    # The menu OPENEN at the left of the menu bar, then its item
+    # "Thema &maken of wijzigen…" by its mnemonic.
+    click "$((client_x + 30))" "$((client_y - menu_bar_h / 2))"
+    sleep 0.3
+    xdotool key m
+    editor="$(find_window "Thema maken")"
+    wait_for 10 "the theme editor to be active" is_active "$editor"
+}
+drafts() { find "$XDG_DATA_HOME/tobbelwerk/concepten" -name '*.spelconcept' 2>/dev/null | wc -l; }
+start_program
+frame_client_origin
+open_editor
+xdotool type --delay 40 "Winter"
+xdotool key alt+w
+xdotool type --delay 40 "sneeuw"
+xdotool key Return
+wait_for 10 "the editor's title to show unsaved work" sh -c "xdotool getwindowname $editor | grep -q 'Winter'"
+shot "session4-editor"
+xdotool windowactivate --sync "$frame"
+xdotool key alt+F4
+question="$(find_window "Thema maken")"
+wait_for 10 "the question to be active" is_active "$question"
+shot "session4-question"
+xdotool key Escape
+wait_for 10 "the question to close after Annuleren" win_unmapped "$question"
+sleep 0.5
+check "Annuleren keeps the program running" app_running
+check "Annuleren writes nothing" [ "$(drafts)" -eq 0 ]
+xdotool windowactivate --sync "$frame"
+xdotool key alt+F4
+question="$(find_window "Thema maken")"
+wait_for 10 "the question to be active again" is_active "$question"
+xdotool key Return
+wait_for 10 "the program to end after Bewaren" app_ended
+status="$(program_status)"
+check "Bewaren ends the program with status 0" [ "$status" -eq 0 ]
+check "Bewaren kept the unfinished theme as a draft" [ "$(drafts)" -eq 1 ]
+draft_file="$(find "$XDG_DATA_HOME/tobbelwerk/concepten" -name '*.spelconcept' | head -n 1)"
+check "the draft holds the theme's word" python3 -c "import sys, zipfile; sys.exit('sneeuw' not in zipfile.ZipFile(sys.argv[1]).read('thema.json').decode())" "$draft_file"
+
+start_program
+frame_client_origin
+open_editor
+shot "session4-editor-again"
+check "the draft is still there after a new start" [ "$(drafts)" -eq 1 ]
+xdotool windowactivate --sync "$frame"
+xdotool key alt+F4
+wait_for 10 "the program to end without a question" app_ended
+status="$(program_status)"
+check "nothing unsaved: the program ends with status 0" [ "$status" -eq 0 ]
+
 if [ "$failures" -gt 0 ]; then
     echo "[e2e] $failures check(s) failed; screenshots in $shots" >&2
     exit 1
