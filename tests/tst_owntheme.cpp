@@ -22,6 +22,7 @@
 #include "themefile/themestore.h"
 #include "themefile/themewriter.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -282,6 +283,25 @@ private slots:
         while (next->focusPolicy() == Qt::NoFocus)
             next = next->nextInFocusChain();
         QCOMPARE(next, first);
+
+        // The teacher shows the hidden theme from her window, and hides it
+        // again; the chooser follows.
+        ThemeEditor &editor = f.frame->themeEditor();
+        QVERIFY(editor.openTheme(mine + QStringLiteral("/zomer.spelthema")));
+        QVERIFY(editor.chooserBox()->isEnabled());
+        QVERIFY(!editor.chooserBox()->isChecked());
+        editor.chooserBox()->click();
+        QVERIFY(!isHiddenFromChooser(mine + QStringLiteral("/zomer.spelthema")));
+        QTRY_COMPARE(chooser->ownThemeButtons().size(), 3);
+        QCOMPARE(chooser->ownThemeButtons().at(2)->text(), QStringLiteral("Zomer"));
+        editor.chooserBox()->click();
+        QVERIFY(isHiddenFromChooser(mine + QStringLiteral("/zomer.spelthema")));
+        QTRY_COMPARE(chooser->ownThemeButtons().size(), 2);
+        editor.newTheme();
+        QVERIFY(!editor.chooserBox()->isEnabled());  // nothing saved yet
+        editor.hide();
+        first = chooser->ownThemeButtons().at(0);
+        second = chooser->ownThemeButtons().at(1);
 
         // A real click opens the theme on its button.
         QTest::mouseClick(second, Qt::LeftButton);
