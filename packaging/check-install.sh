@@ -87,7 +87,7 @@ fields="$(dpkg-deb -f "$deb" Package Maintainer Depends)"
 echo "$fields" | sed 's/^/   /'
 grep -qx 'Package: tobbelwerk' <<<"$fields" || fail "package name is not tobbelwerk"
 grep -qx 'Maintainer: Tobbelwerk-team <tobbelwerk@example.org>' <<<"$fields" || fail "wrong maintainer"
-for dep in libqt6widgets6 libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n; do
+for dep in libqt6widgets6 libqt6svg6 qt6-qpa-plugins qt6-translations-l10n; do
     grep -q "$dep" <<<"$fields" || fail "Depends lacks $dep"
 done
 

@@ -93,14 +93,12 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.org/tobbelwerk")
 find_program(TOBBELWERK_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TOBBELWERK_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    # The SVG image plug-in (in libqt6svg6) is loaded at run time too, and
-    # so are the WebP and TIFF plug-ins a teacher's pictures may need. Qt's
+    # The SVG image plug-in (in libqt6svg6) is loaded at run time too. Qt's
     # Dutch translations make its own buttons and dialogs speak Dutch.
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "qt6-qpa-plugins, libqt6svg6 (>= 6.4), qt6-image-formats-plugins, qt6-translations-l10n")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6 (>= 6.4), qt6-translations-l10n")
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libc6 (>= 2.36), libstdc++6 (>= 12), libgcc-s1, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), qt6-qpa-plugins, qt6-image-formats-plugins, qt6-translations-l10n")
+        "libc6 (>= 2.36), libstdc++6 (>= 12), libgcc-s1, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4), qt6-qpa-plugins, qt6-translations-l10n")
 endif()
 # The voice plays through libpulse-simple, loaded on the first sound (the
 # program stays silent without it), and the theme editor records through

@@ -17,9 +17,8 @@ TOBBELWERK_PACKAGES=(
     xvfb openbox xdotool imagemagick x11-utils
     # Reading back written worksheets (text and page renders) in the tests.
     poppler-utils
-    # Qt's own buttons and dialogs in Dutch; WebP and other picture formats
-    # a teacher may choose for her own themes.
-    qt6-translations-l10n qt6-image-formats-plugins
+    # Qt's own buttons and dialogs in Dutch.
+    qt6-translations-l10n
     libxdamage-dev libxcb1-dev libfontconfig-dev
     # Theme files: ZIP archives read in memory; the fuzzer of their reader.
     libzip-dev clang-14 libclang-rt-14-dev
