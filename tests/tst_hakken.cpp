@@ -13,6 +13,8 @@
 #include "themefile/picture.h"
 #include "themefile/recording.h"
 
+#include "support/privatesettings.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QSettings>
@@ -97,9 +99,7 @@ private slots:
     {
         registerFonts();
         QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
-        QCoreApplication::setApplicationName(QStringLiteral("tobbelwerk"));
+        test::usePrivateSettings(m_settingsDir.path());
     }
 
     void init() { QFile::remove(QSettings().fileName()); }

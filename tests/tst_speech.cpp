@@ -12,6 +12,7 @@
 #include "sound/voice.h"
 #include "themefile/recording.h"
 
+#include "support/privatesettings.h"
 #include "support/stubnavigator.h"
 
 #include <QMenu>
@@ -93,9 +94,7 @@ private slots:
     {
         registerFonts();
         QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
-        QCoreApplication::setApplicationName(QStringLiteral("tobbelwerk"));
+        test::usePrivateSettings(m_settingsDir.path());
     }
     void init() { QFile::remove(QSettings().fileName()); }
 
