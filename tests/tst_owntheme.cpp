@@ -16,7 +16,7 @@
 #include "sound/fakespeaker.h"
 #include "sound/pulserecorder.h"
 #include "shell/themechooser.h"
-#include "themefile/chooservisibility.h"
+#include "platform/settings.h"
 #include "themefile/picture.h"
 #include "themefile/themereader.h"
 #include "themefile/themestore.h"

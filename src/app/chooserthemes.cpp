@@ -1,6 +1,6 @@
 #include "chooserthemes.h"
 
-#include "themefile/chooservisibility.h"
+#include "platform/settings.h"
 
 #include <QFileInfo>
 #include <QThread>

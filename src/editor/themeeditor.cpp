@@ -1,7 +1,7 @@
 #include "themeeditor.h"
 
 #include "platform/background.h"
-#include "themefile/chooservisibility.h"
+#include "platform/settings.h"
 #include "worksheet/worksheetlayout.h"
 #include "themefile/drafts.h"
 #include "themefile/limits.h"

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -32,12 +33,21 @@ FileStamp stampOf(const QString &path)
     return {true, info.st_ino, info.st_mtim};
 }
 
+// Settings come back from the file as text (and a list of one as that one
+// text), so values are compared as the file holds them.
+bool sameSetting(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() == QMetaType::QStringList || b.typeId() == QMetaType::QStringList)
+        return a.toStringList() == b.toStringList();
+    return a.toString() == b.toString();
+}
+
 }  // namespace
 
 bool writeSetting(const QString &key, const QVariant &value)
 {
     QSettings settings;
-    if (settings.contains(key) && settings.value(key).toString() == value.toString())
+    if (settings.contains(key) && sameSetting(settings.value(key), value))
         return true;  // nothing to write
     const FileStamp before = stampOf(settings.fileName());
     settings.setValue(key, value);
@@ -56,6 +66,35 @@ QString settingNotKeptMessage()
 {
     return QStringLiteral("Deze keuze kon niet worden bewaard: ze geldt tot het programma stopt, daarna "
                           "weer de vorige.");
+}
+
+namespace {
+
+const QString kHiddenKey = QStringLiteral("keuzescherm/verborgen");
+
+QString keyOf(const QString &themePath)
+{
+    return QDir::cleanPath(QDir(themePath).absolutePath());
+}
+
+}  // namespace
+
+bool isHiddenFromChooser(const QString &themePath)
+{
+    return QSettings().value(kHiddenKey).toStringList().contains(keyOf(themePath));
+}
+
+bool setHiddenFromChooser(const QString &themePath, bool hidden)
+{
+    QStringList paths = QSettings().value(kHiddenKey).toStringList();
+    const QString key = keyOf(themePath);
+    if (paths.contains(key) == hidden)
+        return true;
+    if (hidden)
+        paths.append(key);
+    else
+        paths.removeAll(key);
+    return writeSetting(kHiddenKey, paths);
 }
 
 }  // namespace tobbelwerk

@@ -17,4 +17,12 @@ bool writeSetting(const QString &key, const QVariant &value);
 // What the program tells the teacher then, one Dutch sentence.
 QString settingNotKeptMessage();
 
+// Which of the teacher's themes the child's theme chooser leaves out: a
+// theme is shown there unless the teacher hid it in "Thema maken". Kept by
+// the theme's file, on this computer for this account, so a theme file that
+// moves or is shared carries no such choice.
+bool isHiddenFromChooser(const QString &themePath);
+// False when the choice could not be kept; nothing changed then.
+bool setHiddenFromChooser(const QString &themePath, bool hidden);
+
 }  // namespace tobbelwerk
