@@ -39,10 +39,7 @@ private slots:
     void ownThemeFirstShow();
 
 private:
-    ExerciseScreen &screen(ThemeId id)
-    {
-        return static_cast<ExerciseScreen &>(m_frame->exerciseScreen(id));
-    }
+    ExerciseScreen &screen(ThemeId id) { return static_cast<ExerciseScreen &>(m_frame->exerciseScreen(id)); }
     std::unique_ptr<MainFrame> m_frame;
 };
 
@@ -69,14 +66,18 @@ void BenchExercise::cleanup()
     m_frame.reset();
 }
 
-void BenchExercise::firstShow_data() { addThemes(); }
+void BenchExercise::firstShow_data()
+{
+    addThemes();
+}
 
 void BenchExercise::firstShow()
 {
     QFETCH(ThemeId, id);
     m_frame->setFrameEnabled(false);
     QImage image;
-    QBENCHMARK_ONCE {
+    QBENCHMARK_ONCE
+    {
         ExerciseScreen &s = screen(id);
         s.Show();
         image = s.grab().toImage();
@@ -85,7 +86,10 @@ void BenchExercise::firstShow()
     QCOMPARE(image.size(), screen(id).size());
 }
 
-void BenchExercise::laterShow_data() { addThemes(); }
+void BenchExercise::laterShow_data()
+{
+    addThemes();
+}
 
 void BenchExercise::laterShow()
 {
@@ -93,7 +97,8 @@ void BenchExercise::laterShow()
     ExerciseScreen &s = screen(id);
     s.Show();
     s.grab();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         s.Hide();
         s.Show();
         s.grab();
@@ -101,7 +106,10 @@ void BenchExercise::laterShow()
     QVERIFY(s.isVisible());
 }
 
-void BenchExercise::round_data() { addThemes(); }
+void BenchExercise::round_data()
+{
+    addThemes();
+}
 
 void BenchExercise::round()
 {
@@ -111,7 +119,8 @@ void BenchExercise::round()
     s.cmdCreate_Click();
     s.grab();
     int word = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         s.cmdkies_Click(word);
         for (int key = 0; key < 10; ++key)
             s.cmdCHR_Click(key);
@@ -147,7 +156,8 @@ void BenchExercise::ownThemeFirstShow()
     }
     m_frame->setFrameEnabled(true);
     QImage image;
-    QBENCHMARK_ONCE {
+    QBENCHMARK_ONCE
+    {
         m_frame->openOwnTheme(theme);
         ExerciseScreen *s = m_frame->ownThemeScreen();
         s->cmdCreate_Click();

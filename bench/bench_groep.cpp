@@ -47,7 +47,7 @@ double cpuMs()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
 double peakMib()
@@ -62,9 +62,10 @@ int generate(const QString &path)
     QDir().mkpath(path);
     const ClassFolder first(path, kComputers[0]);
     ClassList list;
-    const QStringList names = {"Emma", "Zoë", "Daan", "Sem", "Julia", "Mila", "Lucas", "Tess", "Noah", "Sara",
-                               "Finn", "Liv", "Levi", "Nora", "Milan", "Yara", "Bram", "Fleur", "Jesse", "Lotte",
-                               "Thijs", "Sophie", "IJsbrand", "Chloé", "Ruben", "Evi", "Mees", "Saar", "Luuk", "Noor"};
+    const QStringList names = {"Emma",  "Zoë",   "Daan",  "Sem",   "Julia", "Mila",   "Lucas",    "Tess",
+                               "Noah",  "Sara",  "Finn",  "Liv",   "Levi",  "Nora",   "Milan",    "Yara",
+                               "Bram",  "Fleur", "Jesse", "Lotte", "Thijs", "Sophie", "IJsbrand", "Chloé",
+                               "Ruben", "Evi",   "Mees",  "Saar",  "Luuk",  "Noor"};
     for (const QString &name : names) {
         Child child;
         child.name = name;
@@ -73,8 +74,8 @@ int generate(const QString &path)
     }
     if (!first.addChildren(list.children()).isEmpty())
         return 1;
-    const QStringList words = {"kip", "vis", "zon", "bal", "maan", "roos", "tent", "huis", "emmer", "slak",
-                               "eend", "haas", "mand", "druif", "appel", "ezel", "wolk", "tulp", "bij", "kano"};
+    const QStringList words = {"kip",  "vis",  "zon",  "bal",   "maan",  "roos", "tent", "huis", "emmer", "slak",
+                               "eend", "haas", "mand", "druif", "appel", "ezel", "wolk", "tulp", "bij",   "kano"};
     QRandomGenerator random(20261213);
     for (const Child &child : list.children()) {
         QDateTime when(QDate(2026, 1, 5), QTime(9, 0));
@@ -99,7 +100,8 @@ int generate(const QString &path)
             when = when.addSecs(30 + random.bounded(600));
         }
         for (int pc = 0; pc < 3; ++pc) {
-            QSaveFile file(first.childFolder(child.id) + QStringLiteral("/resultaten-") + kComputers[pc].id + QStringLiteral(".txt"));
+            QSaveFile file(first.childFolder(child.id) + QStringLiteral("/resultaten-") + kComputers[pc].id
+                           + QStringLiteral(".txt"));
             if (!file.open(QIODevice::WriteOnly) || file.write(files[pc]) != files[pc].size() || !file.commit())
                 return 1;
         }
@@ -126,8 +128,9 @@ int overview(const QString &path)
         rightFirstTime += summary.rightFirstTime;
     }
     const qint64 ms = timer.elapsed();
-    std::printf("records %d\nright_first_time %d\nmastered_letters %d\noverview_ms %lld\ncpu_ms %.0f\npeak_rss_mib %.1f\n",
-                records, rightFirstTime, mastered, static_cast<long long>(ms), cpuMs(), peakMib());
+    std::printf(
+        "records %d\nright_first_time %d\nmastered_letters %d\noverview_ms %lld\ncpu_ms %.0f\npeak_rss_mib %.1f\n",
+        records, rightFirstTime, mastered, static_cast<long long>(ms), cpuMs(), peakMib());
     return records == kChildren * kChecksPerChild ? 0 : 3;
 }
 
@@ -177,7 +180,8 @@ int recordOnSlowShare(const QString &path)
     }
     recorder.flush();
     std::sort(times.begin(), times.end());
-    std::printf("record_gui_ms median %.3f max %.3f (20 records, writes of 200 ms)\n", times[times.size() / 2], times.last());
+    std::printf("record_gui_ms median %.3f max %.3f (20 records, writes of 200 ms)\n", times[times.size() / 2],
+                times.last());
     return 0;
 }
 

@@ -30,7 +30,8 @@ private slots:
         }
         QCOMPARE(words.size(), 95);
         qsizetype units = 0;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             for (const QString &word : words)
                 units += klanken::spokenSounds(klanken::splitWord(word)).size();
         }
@@ -66,7 +67,8 @@ private slots:
         frame.hakkenAction()->setChecked(true);
         auto &hakken = static_cast<HakkenScreen &>(frame.exerciseScreen(ThemeId::Lente));
         hakken.Show();
-        QBENCHMARK {
+        QBENCHMARK
+        {
             hakken.tile(QStringLiteral("ui"))->click();
             hakken.boxes().constFirst()->click();
         }

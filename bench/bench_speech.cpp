@@ -159,7 +159,8 @@ int main(int argc, char *argv[])
         std::printf("idle 5 s after a word, %-8s CPU %.2f ms, %lld wake-ups, %d threads\n", what, idle.cpuMs,
                     idle.switches, threadCount());
         if (qEnvironmentVariableIsSet("BENCH_SPEECH_THREADS"))
-            std::printf("  threads (switches so far): %s\n", qPrintable(activity().perThread.join(QStringLiteral(", "))));
+            std::printf("  threads (switches so far): %s\n",
+                        qPrintable(activity().perThread.join(QStringLiteral(", "))));
     };
     idleAfterWord(true, "muted:");
 
@@ -171,7 +172,8 @@ int main(int argc, char *argv[])
     std::vector<double> latencies;
     for (int i = 1; i < kWordCount; ++i) {  // button 0 was pressed above
         const ThemeEntry &entry = screen.theme().entries[size_t(i)];
-        const Clip clip = builtInClip(wordClipKey(QString::fromLatin1(entry.word.data(), qsizetype(entry.word.size()))));
+        const Clip clip =
+            builtInClip(wordClipKey(QString::fromLatin1(entry.word.data(), qsizetype(entry.word.size()))));
         qsizetype lead = 0;
         while (lead < clip.sampleCount() && qFromLittleEndian<qint16>(clip.samples.constData() + 2 * lead) == 0)
             ++lead;
@@ -184,8 +186,9 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "bench_speech: word %d was not heard\n", i);
             continue;
         }
-        const double ms = std::chrono::duration<double, std::milli>(
-                              Clock::duration(recorder.heardAt.load()) - pressed.time_since_epoch()).count();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::duration(recorder.heardAt.load())
+                                                                    - pressed.time_since_epoch())
+                              .count();
         latencies.push_back(ms - 1000.0 * double(lead) / clip.sampleRate);
     }
     recorder.stop();

@@ -60,8 +60,15 @@ QByteArray exifSegment()
         put16(static_cast<quint16>(v >> 16));
     };
     put16(2);
-    put16(0x010E); put16(2); put32(static_cast<quint32>(description.size() + 1)); put32(38);
-    put16(0x0112); put16(3); put32(1); put16(6); put16(0);
+    put16(0x010E);
+    put16(2);
+    put32(static_cast<quint32>(description.size() + 1));
+    put32(38);
+    put16(0x0112);
+    put16(3);
+    put32(1);
+    put16(6);
+    put16(0);
     put32(0);
     tiff.append(description).append('\0');
     const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
@@ -87,7 +94,8 @@ QByteArray photo(int seed)
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < 60; ++i) {
         painter.setBrush(QColor::fromHsv(random.bounded(360), 150, 200));
-        painter.drawEllipse(QPoint(random.bounded(kWidth), random.bounded(kHeight)), random.bounded(40, 300), random.bounded(40, 300));
+        painter.drawEllipse(QPoint(random.bounded(kWidth), random.bounded(kHeight)), random.bounded(40, 300),
+                            random.bounded(40, 300));
     }
     painter.end();
     for (int y = 0; y < kHeight; ++y) {
@@ -116,17 +124,20 @@ int make(const QString &path)
         const QString word = QString(3, QChar(u'a' + i));
         words.append(QJsonObject{{"woord", word}, {"plaatje", QStringLiteral("fotos/%1.jpg").arg(word)}});
     }
-    const QByteArray json = QJsonDocument(QJsonObject{{"formaat", 1}, {"naam", "Uitstapje"}, {"woorden", words}}).toJson();
+    const QByteArray json =
+        QJsonDocument(QJsonObject{{"formaat", 1}, {"naam", "Uitstapje"}, {"woorden", words}}).toJson();
 
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
     if (!archive)
         return 1;
-    zip_file_add(archive, "thema.json", zip_source_buffer(archive, json.constData(), static_cast<zip_uint64_t>(json.size()), 0), 0);
+    zip_file_add(archive, "thema.json",
+                 zip_source_buffer(archive, json.constData(), static_cast<zip_uint64_t>(json.size()), 0), 0);
     qint64 largest = 0;
     for (int i = 0; i < kPhotos; ++i) {
         const QByteArray name = QStringLiteral("fotos/%1.jpg").arg(QString(3, QChar(u'a' + i))).toUtf8();
-        const zip_int64_t index = zip_file_add(archive, name.constData(),
-                                               zip_source_buffer(archive, photos[i].constData(), static_cast<zip_uint64_t>(photos[i].size()), 0), 0);
+        const zip_int64_t index = zip_file_add(
+            archive, name.constData(),
+            zip_source_buffer(archive, photos[i].constData(), static_cast<zip_uint64_t>(photos[i].size()), 0), 0);
         zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
         largest = qMax(largest, photos[i].size());
     }
@@ -183,8 +194,8 @@ int import(const QString &path)
                                       [](const OwnWord &word) { return word.voice.has_value(); });
     std::printf("import_ms %lld\ncpu_ms %.0f\nvoice_cpu_ms %.0f\nvoices %lld\npeak_rss_mib %.1f\nrss_before_mib %.1f\n"
                 "saved_mib %.2f\npicture %dx%d\n",
-                static_cast<long long>(ms), cpuMs, voiceCpuMs, static_cast<long long>(voices), statusMiB("VmHWM:"), before,
-                static_cast<double>(QFile(result.path).size()) / (1024 * 1024), first.width(), first.height());
+                static_cast<long long>(ms), cpuMs, voiceCpuMs, static_cast<long long>(voices), statusMiB("VmHWM:"),
+                before, static_cast<double>(QFile(result.path).size()) / (1024 * 1024), first.width(), first.height());
     return 0;
 }
 
@@ -220,7 +231,8 @@ QByteArray blackPng(int width, int height, int depth, int colourType, bool inter
     const auto rowBytes = [bitsPerPixel](qint64 columns) { return 1 + (columns * bitsPerPixel + 7) / 8; };
     qint64 size = 0;
     if (interlaced) {
-        const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
         for (const auto &pass : passes) {
             const qint64 columns = (width - pass[0] + pass[2] - 1) / pass[2];
             const qint64 rows = (height - pass[1] + pass[3] - 1) / pass[3];
@@ -239,7 +251,8 @@ QByteArray blackPng(int width, int height, int depth, int colourType, bool inter
     QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr);
     if (colourType == 3)
         png += pngChunk("PLTE", QByteArray(12, '\0'));
-    return png + pngChunk("IDAT", qCompress(QByteArray(static_cast<qsizetype>(size), '\0'), 9).mid(4)) + pngChunk("IEND", {});
+    return png + pngChunk("IDAT", qCompress(QByteArray(static_cast<qsizetype>(size), '\0'), 9).mid(4))
+           + pngChunk("IEND", {});
 }
 
 QByteArray jpegOf(const QImage &image, bool progressive)
@@ -294,12 +307,14 @@ int worst(const QString &kind, const QString &path)
     const QSize size = QImageReader(&buffer).size();
     const qint64 pixels = static_cast<qint64>(size.width()) * size.height();
     qint64 work = 0;
-    if (std::optional<QString> problem = inspectPicture(picture, {ImageKind::Png, ImageKind::Jpeg}, QStringLiteral("Het plaatje"), nullptr, &work)) {
+    if (std::optional<QString> problem =
+            inspectPicture(picture, {ImageKind::Png, ImageKind::Jpeg}, QStringLiteral("Het plaatje"), nullptr, &work)) {
         std::fprintf(stderr, "%s\n", qPrintable(*problem));
         return 1;
     }
     Q_UNUSED(pixels);
-    const int count = static_cast<int>(qMin<qint64>(themefile::kMaxWords, themefile::kMaxThemeDecodeWork / qMax<qint64>(1, work)));
+    const int count =
+        static_cast<int>(qMin<qint64>(themefile::kMaxWords, themefile::kMaxThemeDecodeWork / qMax<qint64>(1, work)));
     QJsonArray words;
     for (int i = 0; i < count; ++i) {
         const QString word = QString(3, QChar(u'a' + i));
@@ -309,10 +324,12 @@ int worst(const QString &kind, const QString &path)
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
     if (!archive)
         return 1;
-    zip_file_add(archive, "thema.json", zip_source_buffer(archive, json.constData(), static_cast<zip_uint64_t>(json.size()), 0), 0);
+    zip_file_add(archive, "thema.json",
+                 zip_source_buffer(archive, json.constData(), static_cast<zip_uint64_t>(json.size()), 0), 0);
     for (int i = 0; i < count; ++i) {
         const QByteArray name = QStringLiteral("p/%1").arg(QString(3, QChar(u'a' + i))).toUtf8();
-        zip_file_add(archive, name.constData(), zip_source_buffer(archive, picture.constData(), static_cast<zip_uint64_t>(picture.size()), 0), 0);
+        zip_file_add(archive, name.constData(),
+                     zip_source_buffer(archive, picture.constData(), static_cast<zip_uint64_t>(picture.size()), 0), 0);
     }
     if (zip_close(archive) != 0)
         return 1;

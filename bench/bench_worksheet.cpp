@@ -59,8 +59,8 @@ int main(int argc, char *argv[])
                     << worksheetPageCount(int(content.words.size()), perPage) << " | "
                     << (first ? QString::number(firstMs, 'f', 1) + QStringLiteral(" ms (first of the process)")
                               : QString::number(firstMs, 'f', 1) + QStringLiteral(" ms"))
-                    << " | " << QString::number(median, 'f', 1) << " ms | "
-                    << QString::number(size / 1024.0, 'f', 0) << " KiB |\n";
+                    << " | " << QString::number(median, 'f', 1) << " ms | " << QString::number(size / 1024.0, 'f', 0)
+                    << " KiB |\n";
                 first = false;
             }
         }

@@ -21,7 +21,8 @@
 
 namespace {
 
-class QuitAfterFirstFrame : public QObject {
+class QuitAfterFirstFrame : public QObject
+{
 public:
     using QObject::QObject;
 

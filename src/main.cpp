@@ -17,7 +17,8 @@ namespace {
 
 // A standard icon of the style, read from Qt's built-in images only when it
 // is first drawn or measured.
-class DeferredStandardIcon : public QIconEngine {
+class DeferredStandardIcon : public QIconEngine
+{
 public:
     DeferredStandardIcon(const QStyle *style, QStyle::StandardPixmap which) : m_style(style), m_which(which) {}
 
@@ -62,7 +63,8 @@ private:
 // only when it is shown. Made with the menu bar, that icon would be read at
 // start by probing every image format plug-in (each loaded from disk), for a
 // button that appears only when the menu does not fit the window.
-class ProgramStyle : public QProxyStyle {
+class ProgramStyle : public QProxyStyle
+{
 public:
     ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 

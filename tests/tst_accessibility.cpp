@@ -76,10 +76,7 @@ class TestAccessibility : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        registerFonts();
-    }
+    void initTestCase() { registerFonts(); }
 
     void shellControlsHaveNames();
     void exerciseControlsHaveNames();
@@ -145,9 +142,8 @@ void TestAccessibility::shellControlsHaveNames()
         const char *name;
         const char *theme;
     } rows[] = {
-        {c.cmdvervoer(), "familie", "familie"}, {c.cmdhuis(), "zee", "vakantie"},
-        {c.cmdtuin(), "tuin", "tuin"},          {c.cmdik(), "lente", "lente en water"},
-        {c.cmdcarnaval(), "pasen", "Pasen"},
+        {c.cmdvervoer(), "familie", "familie"}, {c.cmdhuis(), "zee", "vakantie"},    {c.cmdtuin(), "tuin", "tuin"},
+        {c.cmdik(), "lente", "lente en water"}, {c.cmdcarnaval(), "pasen", "Pasen"},
     };
     for (const auto &row : rows) {
         const Spoken s = spoken(row.button);

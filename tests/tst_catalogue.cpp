@@ -73,7 +73,8 @@ void addThemeRows()
 
 }  // namespace
 
-class TestCatalogue : public QObject {
+class TestCatalogue : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -102,11 +103,16 @@ void TestCatalogue::themeRecords_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("changeClearsAnswer");
 
-    QTest::newRow("familie") << int(ThemeId::Familie) << "frmfamilie" << "thema : familie" << true;
-    QTest::newRow("vakantie") << int(ThemeId::Vakantie) << "frmvakantie" << "thema : vakantie" << true;
-    QTest::newRow("lente") << int(ThemeId::Lente) << "frmlente" << "thema : lente en water" << true;
-    QTest::newRow("Pasen keeps its capital") << int(ThemeId::Pasen) << "frmpasen" << "thema : Pasen" << true;
-    QTest::newRow("tuin keeps the answer") << int(ThemeId::Tuin) << "frmtuin" << "thema : tuin" << false;
+    QTest::newRow("familie") << int(ThemeId::Familie) << "frmfamilie"
+                             << "thema : familie" << true;
+    QTest::newRow("vakantie") << int(ThemeId::Vakantie) << "frmvakantie"
+                              << "thema : vakantie" << true;
+    QTest::newRow("lente") << int(ThemeId::Lente) << "frmlente"
+                           << "thema : lente en water" << true;
+    QTest::newRow("Pasen keeps its capital") << int(ThemeId::Pasen) << "frmpasen"
+                                             << "thema : Pasen" << true;
+    QTest::newRow("tuin keeps the answer") << int(ThemeId::Tuin) << "frmtuin"
+                                           << "thema : tuin" << false;
 }
 
 void TestCatalogue::themeRecords()
@@ -294,8 +300,8 @@ void TestCatalogue::slotsFitPicturesPanelAndStars()
         const TwipsRect &picture = layout.pictureSlots[at(e.pictureIndex)].picture;
         const PictureSlot &pin = layout.pictureSlots[at(e.pinIndex)];
         const TwipsRect star{pin.starLeft, pin.starTop, kStarWidth, kStarHeight};
-        const QString where = QStringLiteral("word %1: star %2 on picture %3")
-                                  .arg(toQString(e.word), describe(star), describe(picture));
+        const QString where =
+            QStringLiteral("word %1: star %2 on picture %3").arg(toQString(e.word), describe(star), describe(picture));
 
         QVERIFY2(containsPoint(picture, star.left, star.top), qPrintable(where));
         if (id == ThemeId::Vakantie && e.index == 16) {
@@ -438,10 +444,9 @@ void TestCatalogue::firstFocusFollowsTabOrder()
 
     // At start the exit, check, word and letter buttons are hidden and
     // txthok never takes focus: the first other stop gets the focus.
-    const std::set<TabStop> unfocusable = {TabStop::CmdExit, TabStop::CmdControle, TabStop::CmdKies0,
-                                           TabStop::CmdChr0, TabStop::TxtHok};
-    const auto first = std::find_if(order.begin(), order.end(),
-                                    [&](TabStop s) { return !unfocusable.count(s); });
+    const std::set<TabStop> unfocusable = {TabStop::CmdExit, TabStop::CmdControle, TabStop::CmdKies0, TabStop::CmdChr0,
+                                           TabStop::TxtHok};
+    const auto first = std::find_if(order.begin(), order.end(), [&](TabStop s) { return !unfocusable.count(s); });
     QVERIFY(first != order.end());
     QCOMPARE(int(*first), firstFocus);
 }

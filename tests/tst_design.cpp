@@ -354,9 +354,8 @@ const WordRow kWords[] = {
 // clang-format on
 
 const char *const kCaptions[][2] = {
-    {"frmfamilie", "thema : familie"},   {"frmvakantie", "thema : vakantie"},
-    {"frmlente", "thema : lente en water"}, {"frmpasen", "thema : Pasen"},
-    {"frmtuin", "thema : tuin"},
+    {"frmfamilie", "thema : familie"}, {"frmvakantie", "thema : vakantie"}, {"frmlente", "thema : lente en water"},
+    {"frmpasen", "thema : Pasen"},     {"frmtuin", "thema : tuin"},
 };
 
 ThemeId themeOf(const QString &screen)
@@ -380,7 +379,10 @@ QWidget *control(ExerciseScreen &screen, const QString &name)
     return found.size() == 1 ? found.first() : nullptr;
 }
 
-QRectF twips(int left, int top, int width, int height) { return QRectF(left, top, width, height); }
+QRectF twips(int left, int top, int width, int height)
+{
+    return QRectF(left, top, width, height);
+}
 
 }  // namespace
 
@@ -518,8 +520,7 @@ private slots:
         QTest::addColumn<int>("star");
         for (const WordRow &r : kWords) {
             QTest::addRow("%s %d %s", r.screen, r.index, r.word)
-                << QString::fromLatin1(r.screen) << r.index << QString::fromLatin1(r.word) << r.picture
-                << r.star;
+                << QString::fromLatin1(r.screen) << r.index << QString::fromLatin1(r.word) << r.picture << r.star;
         }
     }
     void words()

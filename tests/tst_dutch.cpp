@@ -35,10 +35,7 @@ class TestDutch : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        m_frame = std::make_unique<MainFrame>(m_speaker);
-    }
+    void initTestCase() { m_frame = std::make_unique<MainFrame>(m_speaker); }
     void cleanupTestCase() { m_frame.reset(); }
 
     // The standard buttons the program's questions and messages use.

@@ -135,7 +135,9 @@ private slots:
         });
         QTest::newRow("remove word") << Step([](ThemeDocument &d) { QVERIFY(d.removeWord(1)); });
         QTest::newRow("move word") << Step([](ThemeDocument &d) { QVERIFY(d.moveWord(2, 0)); });
-        QTest::newRow("picture") << Step([](ThemeDocument &d) { QVERIFY(d.setPicture(0, pictureOf({30, 30}, Qt::cyan))); });
+        QTest::newRow("picture") << Step([](ThemeDocument &d) {
+            QVERIFY(d.setPicture(0, pictureOf({30, 30}, Qt::cyan)));
+        });
         QTest::newRow("star") << Step([](ThemeDocument &d) { QVERIFY(d.setStar(0, QPointF(0.1, 0.9))); });
         QTest::newRow("star, clamped") << Step([](ThemeDocument &d) {
             QVERIFY(d.setStar(0, QPointF(-3, 7)));
@@ -181,22 +183,21 @@ private slots:
         OwnTheme full = herfst();
         full.words.clear();
         for (int i = 0; i < themefile::kMaxWords; ++i)
-            full.words.append({QString(QChar(u'a' + i)) + QStringLiteral("aa"), pictureOf({8, 8}, Qt::red), {}, {}, {}});
+            full.words.append(
+                {QString(QChar(u'a' + i)) + QStringLiteral("aa"), pictureOf({8, 8}, Qt::red), {}, {}, {}});
         QTest::newRow("twentieth word") << full << Step([](ThemeDocument &d) {
             const auto problem = d.addWord(QStringLiteral("noot"));
             QVERIFY(problem && problem->message.contains(QStringLiteral("hoogstens 19")));
         });
-        QTest::newRow("same word twice") << herfst() << Step([](ThemeDocument &d) {
-            QVERIFY(d.addWord(QStringLiteral("blad")));
-        });
+        QTest::newRow("same word twice") << herfst()
+                                         << Step([](ThemeDocument &d) { QVERIFY(d.addWord(QStringLiteral("blad"))); });
         QTest::newRow("capitals") << herfst() << Step([](ThemeDocument &d) {
             const auto problem = d.addWord(QStringLiteral("Noot"));
             QVERIFY(problem);
             QCOMPARE(problem->suggestion, QStringLiteral("noot"));
         });
-        QTest::newRow("renamed to another word") << herfst() << Step([](ThemeDocument &d) {
-            QVERIFY(d.renameWord(0, QStringLiteral("eikel")));
-        });
+        QTest::newRow("renamed to another word")
+            << herfst() << Step([](ThemeDocument &d) { QVERIFY(d.renameWord(0, QStringLiteral("eikel"))); });
         QTest::newRow("no such word") << herfst() << Step([](ThemeDocument &d) {
             QVERIFY(!d.removeWord(3));
             QVERIFY(!d.moveWord(0, 3));
@@ -205,16 +206,15 @@ private slots:
         });
         OwnTheme bare = herfst();
         bare.words[0].picture = {};
-        QTest::newRow("star without picture") << bare << Step([](ThemeDocument &d) {
-            QVERIFY(!d.setStar(0, QPointF(0.5, 0.5)));
-        });
-        QTest::newRow("recording too long") << herfst() << Step([](ThemeDocument &d) {
-            QVERIFY(!d.setSound(0, tone(16000 * 6)));
-        });
+        QTest::newRow("star without picture")
+            << bare << Step([](ThemeDocument &d) { QVERIFY(!d.setStar(0, QPointF(0.5, 0.5))); });
+        QTest::newRow("recording too long")
+            << herfst() << Step([](ThemeDocument &d) { QVERIFY(!d.setSound(0, tone(16000 * 6))); });
         QTest::newRow("name too long") << herfst() << Step([](ThemeDocument &d) {
             QVERIFY(!d.setName(QString(themefile::kMaxNameLength + 1, u'x')));
         });
-        QTest::newRow("same name") << herfst() << Step([](ThemeDocument &d) { QVERIFY(d.setName(QStringLiteral("Herfst "))); });
+        QTest::newRow("same name") << herfst()
+                                   << Step([](ThemeDocument &d) { QVERIFY(d.setName(QStringLiteral("Herfst "))); });
     }
     void rules()
     {
@@ -719,7 +719,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(real.recorder().microphone(), Recorder::Microphone::Missing, 10000);
         real.addWord(QStringLiteral("noot"));
         QVERIFY(!real.button(QStringLiteral("opnemen"))->isEnabled());
-        QVERIFY(real.findChild<QLabel *>(QStringLiteral("geluidStand"))->text().contains(QStringLiteral("Geen microfoon gevonden")));
+        QVERIFY(real.findChild<QLabel *>(QStringLiteral("geluidStand"))
+                    ->text()
+                    .contains(QStringLiteral("Geen microfoon gevonden")));
     }
 
     // Trimming keeps what was heard with a margin and finds nothing in
@@ -798,7 +800,8 @@ private slots:
         });
         QCOMPARE(askToSave(nullptr, QStringLiteral("Thema maken"), QStringLiteral("<b>Herfst</b>?")), answer);
         buttons.sort();
-        QCOMPARE(buttons, (QStringList{QStringLiteral("&Annuleren"), QStringLiteral("&Bewaren"), QStringLiteral("&Niet bewaren")}));
+        QCOMPARE(buttons, (QStringList{QStringLiteral("&Annuleren"), QStringLiteral("&Bewaren"),
+                                       QStringLiteral("&Niet bewaren")}));
         QCOMPARE(format, Qt::PlainText);
     }
 
@@ -812,8 +815,9 @@ private slots:
         QTest::addColumn<QString>("place");
         QTest::addColumn<SaveAnswer>("answer");
         for (const char *place : {"Sluiten", "cross", "other theme", "new theme", "program ended"}) {
-            for (auto [name, answer] : {std::pair{"Bewaren", SaveAnswer::Save}, std::pair{"Niet bewaren", SaveAnswer::Discard},
-                                        std::pair{"Annuleren", SaveAnswer::Cancel}}) {
+            for (auto [name, answer] :
+                 {std::pair{"Bewaren", SaveAnswer::Save}, std::pair{"Niet bewaren", SaveAnswer::Discard},
+                  std::pair{"Annuleren", SaveAnswer::Cancel}}) {
                 QTest::addRow("%s, %s", place, name) << QString::fromLatin1(place) << answer;
             }
         }

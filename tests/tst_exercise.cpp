@@ -21,8 +21,7 @@ using namespace tobbelwerk;
 namespace {
 
 struct Fixture {
-    explicit Fixture(ThemeId id)
-        : screen(std::make_unique<ExerciseScreen>(theme(id), exerciseLayout(id), nav))
+    explicit Fixture(ThemeId id) : screen(std::make_unique<ExerciseScreen>(theme(id), exerciseLayout(id), nav))
     {
         screen->Show();
     }
@@ -64,7 +63,10 @@ struct Fixture {
     }
 };
 
-QColor rgb(unsigned int value) { return bgr(value); }
+QColor rgb(unsigned int value)
+{
+    return bgr(value);
+}
 
 void addThemeRows()
 {
@@ -219,8 +221,12 @@ private slots:
         QTest::addColumn<QString>("thenKeyM");
         QTest::addColumn<QString>("afterClickThenKeyM");
         for (ThemeId id : {ThemeId::Familie, ThemeId::Vakantie, ThemeId::Lente, ThemeId::Pasen})
-            QTest::newRow(theme(id).screenName.data()) << id << "box" << "m" << "m";
-        QTest::newRow("frmtuin") << ThemeId::Tuin << "box" << "bom" << "bom";
+            QTest::newRow(theme(id).screenName.data()) << id << "box"
+                                                       << "m"
+                                                       << "m";
+        QTest::newRow("frmtuin") << ThemeId::Tuin << "box"
+                                 << "bom"
+                                 << "bom";
     }
     void keyboardAndTyping()
     {

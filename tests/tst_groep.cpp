@@ -19,8 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
-
 using namespace tobbelwerk::groep;
 using tobbelwerk::Checked;
 
@@ -89,8 +87,7 @@ int runWriter(const QString &spec)
     FolderRecorder recorder(folder, parts[4]);
     const int count = parts[3].toInt();
     for (int i = 0; count == 0 || i < count; ++i) {
-        CheckRecord r = check(parts[2], QStringLiteral("kip"), i % 2 == 0, 1 + i % 3,
-                              QDateTime::currentDateTime());
+        CheckRecord r = check(parts[2], QStringLiteral("kip"), i % 2 == 0, 1 + i % 3, QDateTime::currentDateTime());
         r.id = newRecordId();
         recorder.record(r);
         if (count == 0) {
@@ -105,7 +102,8 @@ int runWriter(const QString &spec)
 
 }  // namespace
 
-class TestGroep : public QObject {
+class TestGroep : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -155,13 +153,13 @@ void TestGroep::classListRules()
     again.name = QStringLiteral("emma DE vries");
     QVERIFY(list.add(again).contains(QStringLiteral("al een kind")));
     for (const QString &bad : {QStringLiteral(""), QStringLiteral("=SOM(A1)"), QStringLiteral("Tim<b>"),
-                              QStringLiteral("Jan1"), QString(31, u'a')}) {
+                               QStringLiteral("Jan1"), QString(31, u'a')}) {
         Child c;
         c.name = bad;
         QVERIFY2(!list.add(c).isEmpty(), qPrintable(bad));
     }
     for (const QString &good : {QStringLiteral("Anne-Fleur"), QStringLiteral("D'Angelo"), QStringLiteral("IJsbrand"),
-                               QStringLiteral("Zoë"), QStringLiteral("Sam B.")}) {
+                                QStringLiteral("Zoë"), QStringLiteral("Sam B.")}) {
         Child c;
         c.name = good;
         QVERIFY2(list.add(c).isEmpty(), qPrintable(good));
@@ -204,19 +202,20 @@ void TestGroep::csvImport_data()
     QTest::newRow("utf-8 with bom, header, ;")
         << QByteArray("\xEF\xBB\xBFnaam;plaatje;nummer\r\nZo\xC3\xAB;vis;1001\r\nChlo\xC3\xA9;;\r\n\r\nBram\r\n")
         << QStringList{"Zoë/vis/1001", "Chloé/hond/", "Bram/auto/"} << true;
-    QTest::newRow("windows-1252, commas")
-        << QByteArray("Zo\xEB,ezel\nIJsbrand,,42\nRen\xE9\n") << QStringList{"Zoë/ezel/", "IJsbrand/hond/42", "René/auto/"}
-        << true;
-    QTest::newRow("quoted fields")
-        << QByteArray("\"Sam B.\";\"bal\"\n\"Anne-Fleur\";zon;\"7\"\n") << QStringList{"Sam B./bal/", "Anne-Fleur/zon/7"} << true;
-    QTest::newRow("quote inside a name") << QByteArray("Ali\n\"Sam \"\"B\"\"\";bal\n") << QStringList{"Regel 2:"} << false;
+    QTest::newRow("windows-1252, commas") << QByteArray("Zo\xEB,ezel\nIJsbrand,,42\nRen\xE9\n")
+                                          << QStringList{"Zoë/ezel/", "IJsbrand/hond/42", "René/auto/"} << true;
+    QTest::newRow("quoted fields") << QByteArray("\"Sam B.\";\"bal\"\n\"Anne-Fleur\";zon;\"7\"\n")
+                                   << QStringList{"Sam B./bal/", "Anne-Fleur/zon/7"} << true;
+    QTest::newRow("quote inside a name") << QByteArray("Ali\n\"Sam \"\"B\"\"\";bal\n") << QStringList{"Regel 2:"}
+                                         << false;
     QTest::newRow("a sign given later is not proposed earlier")
         << QByteArray("Ali\nBo;hond\n") << QStringList{"Ali/auto/", "Bo/hond/"} << true;
     QTest::newRow("unknown sign") << QByteArray("Ali;hond\nBo;draak\n") << QStringList{"Regel 2:", "draak"} << false;
     QTest::newRow("same name twice") << QByteArray("naam\nAli\n\nali\n") << QStringList{"Regel 4:", "Ali"} << false;
     QTest::newRow("same sign twice") << QByteArray("Ali;vis\nBo;vis\n") << QStringList{"Regel 2:", "vis"} << false;
     QTest::newRow("name like a formula") << QByteArray("=HYPERLINK(\"x\")\n") << QStringList{"Regel 1:"} << false;
-    QTest::newRow("four columns") << QByteArray("Ali;vis;1;extra\n") << QStringList{"Regel 1:", "drie kolommen"} << false;
+    QTest::newRow("four columns") << QByteArray("Ali;vis;1;extra\n") << QStringList{"Regel 1:", "drie kolommen"}
+                                  << false;
     QTest::newRow("unclosed quote") << QByteArray("Ali\n\"Bo;vis\n") << QStringList{"Regel 2:"} << false;
     QTest::newRow("bad number") << QByteArray("Ali;vis;12/34\n") << QStringList{"Regel 1:", "leerlingnummer"} << false;
     QTest::newRow("header only") << QByteArray("naam;plaatje;nummer\n") << QStringList{"geen kinderen"} << false;
@@ -253,7 +252,8 @@ void TestGroep::recordsRoundTrip()
 {
     QTemporaryDir dir;
     const ClassFolder folder(dir.filePath(QStringLiteral("klas")), kPcA);
-    const ClassList list = makeClass(folder, {QStringLiteral("Zoë"), QStringLiteral("René"), QStringLiteral("IJsbrand")});
+    const ClassList list =
+        makeClass(folder, {QStringLiteral("Zoë"), QStringLiteral("René"), QStringLiteral("IJsbrand")});
     const ClassRead read = folder.readClass();
     QCOMPARE(read.problems, QStringList());
     QStringList names;
@@ -297,11 +297,13 @@ void TestGroep::recordsRoundTrip()
 
     // The export: BOM, the header, the row as a Dutch spreadsheet reads it.
     const QByteArray csv = exportCsv(read.list, back.records);
-    QVERIFY(csv.startsWith("\xEF\xBB\xBFkind;nummer;datum;tijd;computer;thema;woord;antwoord;goed;poging;seconden\r\n"));
+    QVERIFY(
+        csv.startsWith("\xEF\xBB\xBFkind;nummer;datum;tijd;computer;thema;woord;antwoord;goed;poging;seconden\r\n"));
     const QList<QByteArray> rows = csv.mid(3).split('\n');
     QCOMPARE(rows.size(), 4);  // header, two rows, the empty rest after the last line end
-    QCOMPARE(QString::fromUtf8(rows[1]),
-             QStringLiteral("Zoë;;2026-11-30;13:05:09;lokaal 2 \\ é;\"Herfst; bladeren \"\"ë\"\"\";ijs;ijz;nee;2;8,4\r"));
+    QCOMPARE(
+        QString::fromUtf8(rows[1]),
+        QStringLiteral("Zoë;;2026-11-30;13:05:09;lokaal 2 \\ é;\"Herfst; bladeren \"\"ë\"\"\";ijs;ijz;nee;2;8,4\r"));
     QVERIFY(rows[2].startsWith("Zo\xC3\xAB;;2026-11-30;13:06:09;lokaal-a;lente;zee;zee;ja;1;12,3"));
     QCOMPARE(csvField(QStringLiteral("=1+1")), QStringLiteral("'=1+1"));
 }
@@ -340,17 +342,23 @@ void TestGroep::mastery_data()
     QTest::addColumn<QString>("history");
     QTest::addColumn<QString>("states");  // one character a..z: . not practised, p practising, m mastered
 
-    QTest::newRow("nothing") << "" << "..........................";
+    QTest::newRow("nothing") << ""
+                             << "..........................";
     //                                                     abcdefghijklmnopqrstuvwxyz
-    QTest::newRow("one word wrong")           << "kip-" << "........p.p....p..........";
-    QTest::newRow("four of four right")       << "kip+ kip+ kip+ kip+" << "........m.m....m..........";
-    QTest::newRow("three of three right")     << "kip+ kip+ kip+" << "........p.p....p..........";
-    QTest::newRow("four of the last five")    << "kip- kip+ kip+ kip+ kip+" << "........m.m....m..........";
-    QTest::newRow("old rights pushed out")    << "kip+ kip+ kip+ kip+ kip- kip- kip+ kip+ kip+"
-                                              << "........p.p....p..........";
+    QTest::newRow("one word wrong") << "kip-"
+                                    << "........p.p....p..........";
+    QTest::newRow("four of four right") << "kip+ kip+ kip+ kip+"
+                                        << "........m.m....m..........";
+    QTest::newRow("three of three right") << "kip+ kip+ kip+"
+                                          << "........p.p....p..........";
+    QTest::newRow("four of the last five") << "kip- kip+ kip+ kip+ kip+"
+                                           << "........m.m....m..........";
+    QTest::newRow("old rights pushed out") << "kip+ kip+ kip+ kip+ kip- kip- kip+ kip+ kip+"
+                                           << "........p.p....p..........";
     QTest::newRow("second checks do not count") << "kip- kip2+ kip- kip2+ kip- kip2+ kip- kip2+"
                                                 << "........p.p....p..........";
-    QTest::newRow("letters across words")     << "kip+ vis+ ik+ lip+ zon-" << "........m.pp.ppp..p..p...p";
+    QTest::newRow("letters across words") << "kip+ vis+ ik+ lip+ zon-"
+                                          << "........m.pp.ppp..p..p...p";
 }
 
 void TestGroep::mastery()
@@ -442,7 +450,8 @@ void TestGroep::killDuringAppends()
     QProcess writer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kWriterVariable),
-               QStringList{folder.path(), kPcB.id, list.children()[0].id, QStringLiteral("0"), dir.filePath(QStringLiteral("lokaal"))}
+               QStringList{folder.path(), kPcB.id, list.children()[0].id, QStringLiteral("0"),
+                           dir.filePath(QStringLiteral("lokaal"))}
                    .join(u'|'));
     writer.setProcessEnvironment(env);
     writer.start(QCoreApplication::applicationFilePath(), {});
@@ -544,7 +553,8 @@ void TestGroep::unreachableFolderQueues()
     }
     {
         // A full disk: every write to Ali's file fails (it leads to /dev/full).
-        const QString file = folder.childFolder(ali) + QStringLiteral("/resultaten-") + kPcA.id + QStringLiteral(".txt");
+        const QString file =
+            folder.childFolder(ali) + QStringLiteral("/resultaten-") + kPcA.id + QStringLiteral(".txt");
         QVERIFY(QFile::rename(file, file + QStringLiteral(".bewaard")));
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), file));
         FolderRecorder recorder(folder, localFolder);
@@ -586,7 +596,8 @@ void TestGroep::damagedFilesReadWhatCan()
     // replaced by one that breaks the rules; files that are not ours.
     write(kids + ali + QStringLiteral("/resultaten-") + kPcA.id + QStringLiteral(".txt"),
           QByteArray("onzin\n") + QByteArray(5000, 'x') + "\n\x01\x02\x03\n");
-    write(kids + bo + QStringLiteral("/gegevens-") + kPcB.id + QStringLiteral(".txt"), "1\tabc\tnaam\tX\t\n1\t5\tkleur\trood\t\n");
+    write(kids + bo + QStringLiteral("/gegevens-") + kPcB.id + QStringLiteral(".txt"),
+          "1\tabc\tnaam\tX\t\n1\t5\tkleur\trood\t\n");
     write(kids + list.children()[2].id + QStringLiteral("/gegevens-") + kPcB.id + QStringLiteral(".txt"),
           "1\t99999999999999\tnaam\t<script>\tCas\n");
     write(kids + QStringLiteral("Emma.txt"), "Emma");
@@ -674,7 +685,8 @@ void TestGroep::removeChildLeavesNoTrace()
     QVERIFY(gone);
 
     const QByteArray everything = allBytes(onA.path());
-    for (const QByteArray &trace : {QByteArray("Zo\xC3\xAB"), QByteArray("770431"), QByteArray("zoet"), QByteArray("zon")})
+    for (const QByteArray &trace :
+         {QByteArray("Zo\xC3\xAB"), QByteArray("770431"), QByteArray("zoet"), QByteArray("zon")})
         QVERIFY2(!everything.contains(trace), trace.constData());
     const ClassRead read = onA.readClass();
     QCOMPARE(read.list.size(), 1);
@@ -736,8 +748,9 @@ void TestGroep::classFolderChoice()
     QCOMPARE(pickClassFolder({}, {}, QStringLiteral("/srv/school/2b/"), standard), QStringLiteral("/srv/school/2b"));
     QCOMPARE(pickClassFolder({}, QStringLiteral("/mnt/wolk/klas"), QStringLiteral("/srv/school/2b"), standard),
              QStringLiteral("/mnt/wolk/klas"));
-    QCOMPARE(pickClassFolder(QStringLiteral("kiosk"), QStringLiteral("/mnt/wolk/klas"), QStringLiteral("/srv"), standard),
-             QStringLiteral("kiosk"));
+    QCOMPARE(
+        pickClassFolder(QStringLiteral("kiosk"), QStringLiteral("/mnt/wolk/klas"), QStringLiteral("/srv"), standard),
+        QStringLiteral("kiosk"));
     QCOMPARE(pickClassFolder({}, QStringLiteral("  "), {}, standard), standard);
 }
 
@@ -750,8 +763,10 @@ void TestGroep::commandLine_data()
     QTest::newRow("export with folder") << QStringList{"--groep-export=b.csv", "--groep-map", "/srv/klas"} << QString();
     QTest::newRow("missing file") << QStringList{"--groep-import"} << QStringLiteral("Na --groep-import");
     QTest::newRow("only a folder") << QStringList{"--groep-map", "/srv"} << QStringLiteral("Geef --groep-import");
-    QTest::newRow("twice") << QStringList{"--groep-export", "a", "--groep-export", "b"} << QStringLiteral("--groep-export mag");
-    QTest::newRow("unknown") << QStringList{"--groep-export", "a", "--snel"} << QStringLiteral("Onbekende optie: --snel");
+    QTest::newRow("twice") << QStringList{"--groep-export", "a", "--groep-export", "b"}
+                           << QStringLiteral("--groep-export mag");
+    QTest::newRow("unknown") << QStringList{"--groep-export", "a", "--snel"}
+                             << QStringLiteral("Onbekende optie: --snel");
 }
 
 void TestGroep::commandLine()
@@ -787,7 +802,8 @@ void TestGroep::commandLineImportAndExport()
     QCOMPARE(run({"--groep-export", dir.filePath("leeg.csv"), "--groep-map", map}, &said), 2);
     QVERIFY(said.contains(QStringLiteral("geen groep")));
 
-    QCOMPARE(run({"--groep-import", file("goed.csv", "naam;plaatje;nummer\nZo\xC3\xAB;vis;12\nBram\nIJsbrand;;\n"), "--groep-map", map},
+    QCOMPARE(run({"--groep-import", file("goed.csv", "naam;plaatje;nummer\nZo\xC3\xAB;vis;12\nBram\nIJsbrand;;\n"),
+                  "--groep-map", map},
                  &said),
              0);
     QVERIFY2(said.contains(QStringLiteral("3 kinderen")), qPrintable(said));

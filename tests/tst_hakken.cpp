@@ -28,8 +28,7 @@ using namespace tobbelwerk;
 namespace {
 
 struct Hakken {
-    explicit Hakken(const QString &word = QStringLiteral("huis"))
-        : frame(std::make_unique<MainFrame>(speaker))
+    explicit Hakken(const QString &word = QStringLiteral("huis")) : frame(std::make_unique<MainFrame>(speaker))
     {
         frame->hakkenAction()->trigger();
         for (const Theme &t : themes()) {
@@ -156,11 +155,21 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("boxes");
-        QTest::newRow("two letters join") << "huis" << "huis" << "h ui s";
-        QTest::newRow("through eeu to eeuw") << "nieuwjaar" << "nieuwjaar" << "n ieuw j aa r";
-        QTest::newRow("s and ch") << "schop" << "schop" << "s ch o p";
-        QTest::newRow("doubled letters stay two") << "kikker" << "kikker" << "k i k k e r";
-        QTest::newRow("backspace") << "maan" << "mak\ban" << "m aa n";
+        QTest::newRow("two letters join") << "huis"
+                                          << "huis"
+                                          << "h ui s";
+        QTest::newRow("through eeu to eeuw") << "nieuwjaar"
+                                             << "nieuwjaar"
+                                             << "n ieuw j aa r";
+        QTest::newRow("s and ch") << "schop"
+                                  << "schop"
+                                  << "s ch o p";
+        QTest::newRow("doubled letters stay two") << "kikker"
+                                                  << "kikker"
+                                                  << "k i k k e r";
+        QTest::newRow("backspace") << "maan"
+                                   << "mak\ban"
+                                   << "m aa n";
     }
 
     void keyboard()
@@ -272,7 +281,8 @@ private slots:
             screen->tile(QString::fromLatin1(unit))->click();
         speaker.clear();
         screen->checkButton()->click();
-        QCOMPARE(speaker.playedNames().join(u' '), QStringLiteral("klank/ei letter/k klank/stomme letter/l word/eikel"));
+        QCOMPARE(speaker.playedNames().join(u' '),
+                 QStringLiteral("klank/ei letter/k klank/stomme letter/l word/eikel"));
         QVERIFY(screen->shownReward());
     }
 

@@ -21,16 +21,15 @@ namespace {
 const QHash<QString, QString> &intendedPhonemes()
 {
     static const QHash<QString, QString> table = {
-        {"letter/a", "A"}, {"letter/b", "b@"}, {"letter/c", "s"}, {"letter/d", "d@"}, {"letter/e", "E"},
-        {"letter/f", "f"}, {"letter/g", "x"}, {"letter/h", "h@"}, {"letter/i", "I"}, {"letter/j", "j@"},
-        {"letter/k", "k@"}, {"letter/l", "l"}, {"letter/m", "m"}, {"letter/n", "n"}, {"letter/o", "O"},
-        {"letter/p", "p@"}, {"letter/q", "ky"}, {"letter/r", "r"}, {"letter/s", "s"}, {"letter/t", "t@"},
-        {"letter/u", "8"}, {"letter/v", "v"}, {"letter/w", "v#@"}, {"letter/x", "ks"}, {"letter/y", "EI"},
-        {"letter/z", "z"},
-        {"klank/aa", "a:"}, {"klank/ee", "e:"}, {"klank/oo", "o:"}, {"klank/uu", "y:"}, {"klank/ie", "i"},
-        {"klank/oe", "u"}, {"klank/eu", "Y:"}, {"klank/ui", "Wy"}, {"klank/ei", "EI"}, {"klank/ij", "EI"},
-        {"klank/ou", "VU"}, {"klank/au", "VU"}, {"klank/ch", "x"}, {"klank/ng", "N"}, {"klank/nk", "Nk"},
-        {"klank/uw", "yw"}, {"klank/eeuw", "e:w"}, {"klank/ieuw", "iw"}, {"klank/aai", "a:j"},
+        {"letter/a", "A"},    {"letter/b", "b@"},  {"letter/c", "s"},     {"letter/d", "d@"},   {"letter/e", "E"},
+        {"letter/f", "f"},    {"letter/g", "x"},   {"letter/h", "h@"},    {"letter/i", "I"},    {"letter/j", "j@"},
+        {"letter/k", "k@"},   {"letter/l", "l"},   {"letter/m", "m"},     {"letter/n", "n"},    {"letter/o", "O"},
+        {"letter/p", "p@"},   {"letter/q", "ky"},  {"letter/r", "r"},     {"letter/s", "s"},    {"letter/t", "t@"},
+        {"letter/u", "8"},    {"letter/v", "v"},   {"letter/w", "v#@"},   {"letter/x", "ks"},   {"letter/y", "EI"},
+        {"letter/z", "z"},    {"klank/aa", "a:"},  {"klank/ee", "e:"},    {"klank/oo", "o:"},   {"klank/uu", "y:"},
+        {"klank/ie", "i"},    {"klank/oe", "u"},   {"klank/eu", "Y:"},    {"klank/ui", "Wy"},   {"klank/ei", "EI"},
+        {"klank/ij", "EI"},   {"klank/ou", "VU"},  {"klank/au", "VU"},    {"klank/ch", "x"},    {"klank/ng", "N"},
+        {"klank/nk", "Nk"},   {"klank/uw", "yw"},  {"klank/eeuw", "e:w"}, {"klank/ieuw", "iw"}, {"klank/aai", "a:j"},
         {"klank/ooi", "o:j"}, {"klank/oei", "uj"}, {"klank/stomme", "@"},
     };
     return table;
@@ -76,15 +75,16 @@ private slots:
         QCOMPARE(inputs.size(), intendedPhonemes().size());
         for (auto it = intendedPhonemes().cbegin(); it != intendedPhonemes().cend(); ++it) {
             const QString input = inputs.value(it.key());
-            QVERIFY2(input.startsWith(QStringLiteral("[[")), qPrintable(it.key() + QStringLiteral(" is not phoneme input")));
+            QVERIFY2(input.startsWith(QStringLiteral("[[")),
+                     qPrintable(it.key() + QStringLiteral(" is not phoneme input")));
             QProcess espeak;
             espeak.start(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QStringLiteral("nl"), QStringLiteral("-x"),
                                                        QStringLiteral("-q"), input});
             QVERIFY(espeak.waitForFinished(10000));
             QCOMPARE(espeak.exitCode(), 0);
             const QString heard = plainPhonemes(QString::fromUtf8(espeak.readAllStandardOutput()));
-            QVERIFY2(heard == it.value(), qPrintable(QStringLiteral("%1: %2 gives %3, not %4")
-                                                         .arg(it.key(), input, heard, it.value())));
+            QVERIFY2(heard == it.value(),
+                     qPrintable(QStringLiteral("%1: %2 gives %3, not %4").arg(it.key(), input, heard, it.value())));
         }
     }
 

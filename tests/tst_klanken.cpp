@@ -48,8 +48,7 @@ std::pair<ThemeId, int> findWord(const QString &word)
 // A main frame speaking into a fake, with one exercise screen open on the
 // chosen word.
 struct Exercise {
-    explicit Exercise(const QString &word)
-        : frame(std::make_unique<MainFrame>(speaker))
+    explicit Exercise(const QString &word) : frame(std::make_unique<MainFrame>(speaker))
     {
         const auto [id, index] = findWord(word);
         screen = static_cast<ExerciseScreen *>(&frame->exerciseScreen(id));
@@ -111,29 +110,95 @@ private slots:
     void builtInWords()
     {
         const QHash<QString, QString> expected = {
-            {"aardbei", "aa r d b ei"}, {"appel", "a p p e l"}, {"auto", "au t o"}, {"bad", "b a d"},
-            {"bal", "b a l"}, {"bij", "b ij"}, {"blad", "b l a d"}, {"bloem", "b l oe m"},
-            {"bloesems", "b l oe s e m s"}, {"boom", "b oo m"}, {"broer", "b r oe r"}, {"doek", "d oe k"},
-            {"dop", "d o p"}, {"druif", "d r ui f"}, {"eend", "ee n d"}, {"ei", "ei"},
-            {"emmer", "e m m e r"}, {"ezel", "e z e l"}, {"feest", "f ee s t"}, {"gieter", "g ie t e r"},
-            {"gras", "g r a s"}, {"haag", "h aa g"}, {"haan", "h aa n"}, {"haas", "h aa s"},
-            {"hak", "h a k"}, {"hark", "h a r k"}, {"hond", "h o n d"}, {"huis", "h ui s"},
-            {"ijs", "ij s"}, {"ik", "i k"}, {"jezus", "j e z u s"}, {"kaars", "k aa r s"},
-            {"kamp", "k a m p"}, {"kano", "k a n o"}, {"kelk", "k e l k"}, {"kikker", "k i k k e r"},
-            {"kind", "k i n d"}, {"kip", "k i p"}, {"klok", "k l o k"}, {"knuffel", "k n u f f e l"},
-            {"koffer", "k o f f e r"}, {"kok", "k o k"}, {"kraan", "k r aa n"}, {"kruin", "k r ui n"},
-            {"kruis", "k r ui s"}, {"kuiken", "k ui k e n"}, {"kuip", "k ui p"}, {"lam", "l a m"},
-            {"lief", "l ie f"}, {"maan", "m aa n"}, {"mama", "m a m a"}, {"mand", "m a n d"},
-            {"narcis", "n a r c i s"}, {"nieuwjaar", "n ieuw j aa r"}, {"oma", "o m a"}, {"opa", "o p a"},
-            {"palm", "p a l m"}, {"papa", "p a p a"}, {"plant", "p l a n t"}, {"plas", "p l a s"},
-            {"reis", "r ei s"}, {"riet", "r ie t"}, {"roos", "r oo s"}, {"rust", "r u s t"},
-            {"samen", "s a m e n"}, {"schop", "s ch o p"}, {"schort", "s ch o r t"}, {"slak", "s l a k"},
-            {"slang", "s l a ng"}, {"sloot", "s l oo t"}, {"stam", "s t a m"}, {"strik", "s t r i k"},
-            {"tak", "t a k"}, {"tent", "t e n t"}, {"tuin", "t ui n"}, {"tulp", "t u l p"},
-            {"vis", "v i s"}, {"vlieger", "v l ie g e r"}, {"vlinder", "v l i n d e r"},
-            {"vriend", "v r ie n d"}, {"warm", "w a r m"}, {"water", "w a t e r"}, {"wolk", "w o l k"},
-            {"zand", "z a n d"}, {"zee", "z ee"}, {"ziek", "z ie k"}, {"zoek", "z oe k"},
-            {"zon", "z o n"}, {"zus", "z u s"},
+            {"aardbei", "aa r d b ei"},
+            {"appel", "a p p e l"},
+            {"auto", "au t o"},
+            {"bad", "b a d"},
+            {"bal", "b a l"},
+            {"bij", "b ij"},
+            {"blad", "b l a d"},
+            {"bloem", "b l oe m"},
+            {"bloesems", "b l oe s e m s"},
+            {"boom", "b oo m"},
+            {"broer", "b r oe r"},
+            {"doek", "d oe k"},
+            {"dop", "d o p"},
+            {"druif", "d r ui f"},
+            {"eend", "ee n d"},
+            {"ei", "ei"},
+            {"emmer", "e m m e r"},
+            {"ezel", "e z e l"},
+            {"feest", "f ee s t"},
+            {"gieter", "g ie t e r"},
+            {"gras", "g r a s"},
+            {"haag", "h aa g"},
+            {"haan", "h aa n"},
+            {"haas", "h aa s"},
+            {"hak", "h a k"},
+            {"hark", "h a r k"},
+            {"hond", "h o n d"},
+            {"huis", "h ui s"},
+            {"ijs", "ij s"},
+            {"ik", "i k"},
+            {"jezus", "j e z u s"},
+            {"kaars", "k aa r s"},
+            {"kamp", "k a m p"},
+            {"kano", "k a n o"},
+            {"kelk", "k e l k"},
+            {"kikker", "k i k k e r"},
+            {"kind", "k i n d"},
+            {"kip", "k i p"},
+            {"klok", "k l o k"},
+            {"knuffel", "k n u f f e l"},
+            {"koffer", "k o f f e r"},
+            {"kok", "k o k"},
+            {"kraan", "k r aa n"},
+            {"kruin", "k r ui n"},
+            {"kruis", "k r ui s"},
+            {"kuiken", "k ui k e n"},
+            {"kuip", "k ui p"},
+            {"lam", "l a m"},
+            {"lief", "l ie f"},
+            {"maan", "m aa n"},
+            {"mama", "m a m a"},
+            {"mand", "m a n d"},
+            {"narcis", "n a r c i s"},
+            {"nieuwjaar", "n ieuw j aa r"},
+            {"oma", "o m a"},
+            {"opa", "o p a"},
+            {"palm", "p a l m"},
+            {"papa", "p a p a"},
+            {"plant", "p l a n t"},
+            {"plas", "p l a s"},
+            {"reis", "r ei s"},
+            {"riet", "r ie t"},
+            {"roos", "r oo s"},
+            {"rust", "r u s t"},
+            {"samen", "s a m e n"},
+            {"schop", "s ch o p"},
+            {"schort", "s ch o r t"},
+            {"slak", "s l a k"},
+            {"slang", "s l a ng"},
+            {"sloot", "s l oo t"},
+            {"stam", "s t a m"},
+            {"strik", "s t r i k"},
+            {"tak", "t a k"},
+            {"tent", "t e n t"},
+            {"tuin", "t ui n"},
+            {"tulp", "t u l p"},
+            {"vis", "v i s"},
+            {"vlieger", "v l ie g e r"},
+            {"vlinder", "v l i n d e r"},
+            {"vriend", "v r ie n d"},
+            {"warm", "w a r m"},
+            {"water", "w a t e r"},
+            {"wolk", "w o l k"},
+            {"zand", "z a n d"},
+            {"zee", "z ee"},
+            {"ziek", "z ie k"},
+            {"zoek", "z oe k"},
+            {"zon", "z o n"},
+            {"zus", "z u s"},
         };
         int words = 0;
         for (const Theme &theme : themes()) {
@@ -152,40 +217,68 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("expected");
         // Compounds: the toneless -en of the first part keeps its n.
-        QTest::newRow("pannenkoek") << "pannenkoek" << "p a n n e n k oe k";
-        QTest::newRow("keukenkast") << "keukenkast" << "k eu k e n k a s t";
-        QTest::newRow("kippengaas") << "kippengaas" << "k i p p e n g aa s";
-        QTest::newRow("kerstboom") << "kerstboom" << "k e r s t b oo m";
-        QTest::newRow("handschoen") << "handschoen" << "h a n d s ch oe n";
+        QTest::newRow("pannenkoek") << "pannenkoek"
+                                    << "p a n n e n k oe k";
+        QTest::newRow("keukenkast") << "keukenkast"
+                                    << "k eu k e n k a s t";
+        QTest::newRow("kippengaas") << "kippengaas"
+                                    << "k i p p e n g aa s";
+        QTest::newRow("kerstboom") << "kerstboom"
+                                   << "k e r s t b oo m";
+        QTest::newRow("handschoen") << "handschoen"
+                                    << "h a n d s ch oe n";
         // A first part aan-, in-, on- before g or k.
-        QTest::newRow("aangeven") << "aangeven" << "aa n g e v e n";
-        QTest::newRow("ingang") << "ingang" << "i n g a ng";
-        QTest::newRow("ongeluk") << "ongeluk" << "o n g e l u k";
-        QTest::newRow("onkruid") << "onkruid" << "o n k r ui d";
+        QTest::newRow("aangeven") << "aangeven"
+                                  << "aa n g e v e n";
+        QTest::newRow("ingang") << "ingang"
+                                << "i n g a ng";
+        QTest::newRow("ongeluk") << "ongeluk"
+                                 << "o n g e l u k";
+        QTest::newRow("onkruid") << "onkruid"
+                                 << "o n k r ui d";
         // ... and words where ng and nk stay one unit.
-        QTest::newRow("inkt") << "inkt" << "i nk t";
-        QTest::newRow("denken") << "denken" << "d e nk e n";
-        QTest::newRow("bedenken") << "bedenken" << "b e d e nk e n";
-        QTest::newRow("uitbrengen") << "uitbrengen" << "ui t b r e ng e n";
-        QTest::newRow("zingen") << "zingen" << "z i ng e n";
+        QTest::newRow("inkt") << "inkt"
+                              << "i nk t";
+        QTest::newRow("denken") << "denken"
+                                << "d e nk e n";
+        QTest::newRow("bedenken") << "bedenken"
+                                  << "b e d e nk e n";
+        QTest::newRow("uitbrengen") << "uitbrengen"
+                                    << "ui t b r e ng e n";
+        QTest::newRow("zingen") << "zingen"
+                                << "z i ng e n";
         // Open syllables: a single vowel stays one letter.
-        QTest::newRow("tomaat") << "tomaat" << "t o m aa t";
-        QTest::newRow("lopen") << "lopen" << "l o p e n";
+        QTest::newRow("tomaat") << "tomaat"
+                                << "t o m aa t";
+        QTest::newRow("lopen") << "lopen"
+                               << "l o p e n";
         // The longer vowel groups, and ou/au before w.
-        QTest::newRow("leeuw") << "leeuw" << "l eeuw";
-        QTest::newRow("kieuw") << "kieuw" << "k ieuw";
-        QTest::newRow("haaien") << "haaien" << "h aai e n";
-        QTest::newRow("mooi") << "mooi" << "m ooi";
-        QTest::newRow("koeien") << "koeien" << "k oei e n";
-        QTest::newRow("duwen") << "duwen" << "d uw e n";
-        QTest::newRow("bouw") << "bouw" << "b ou w";
-        QTest::newRow("eeuwig") << "eeuwig" << "eeuw i g";
+        QTest::newRow("leeuw") << "leeuw"
+                               << "l eeuw";
+        QTest::newRow("kieuw") << "kieuw"
+                               << "k ieuw";
+        QTest::newRow("haaien") << "haaien"
+                                << "h aai e n";
+        QTest::newRow("mooi") << "mooi"
+                              << "m ooi";
+        QTest::newRow("koeien") << "koeien"
+                                << "k oei e n";
+        QTest::newRow("duwen") << "duwen"
+                               << "d uw e n";
+        QTest::newRow("bouw") << "bouw"
+                              << "b ou w";
+        QTest::newRow("eeuwig") << "eeuwig"
+                                << "eeuw i g";
         // Letters of one unit across a syllable boundary.
-        QTest::newRow("museum") << "museum" << "m u s e u m";
-        QTest::newRow("beoefenen") << "beoefenen" << "b e oe f e n e n";
+        QTest::newRow("museum") << "museum"
+                                << "m u s e u m";
+        QTest::newRow("beoefenen") << "beoefenen"
+                                   << "b e oe f e n e n";
         // Letters without a group of their own.
-        QTest::newRow("xylofoon") << "xylofoon" << "x y l o f oo n";
-        QTest::newRow("one letter") << "q" << "q";
+        QTest::newRow("xylofoon") << "xylofoon"
+                                  << "x y l o f oo n";
+        QTest::newRow("one letter") << "q"
+                                    << "q";
     }
 
     void hardCases()
@@ -243,17 +336,28 @@ private slots:
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("sounds");
-        QTest::newRow("closed syllables") << "huis" << "h ui s";
-        QTest::newRow("open syllables") << "kano" << "k aa n oo";
-        QTest::newRow("final a") << "oma" << "oo m aa";
-        QTest::newRow("toneless e") << "water" << "w aa t stomme r";
-        QTest::newRow("open e, toneless e") << "ezel" << "ee z stomme l";
-        QTest::newRow("closed e") << "tent" << "t e n t";
-        QTest::newRow("doubled consonant") << "kikker" << "k i k stomme r";
-        QTest::newRow("doubled f") << "knuffel" << "k n u f stomme l";
-        QTest::newRow("final e") << "mooie" << "m ooi stomme";
-        QTest::newRow("x closes") << "taxi" << "t a x ie";
-        QTest::newRow("jezus") << "jezus" << "j ee z u s";
+        QTest::newRow("closed syllables") << "huis"
+                                          << "h ui s";
+        QTest::newRow("open syllables") << "kano"
+                                        << "k aa n oo";
+        QTest::newRow("final a") << "oma"
+                                 << "oo m aa";
+        QTest::newRow("toneless e") << "water"
+                                    << "w aa t stomme r";
+        QTest::newRow("open e, toneless e") << "ezel"
+                                            << "ee z stomme l";
+        QTest::newRow("closed e") << "tent"
+                                  << "t e n t";
+        QTest::newRow("doubled consonant") << "kikker"
+                                           << "k i k stomme r";
+        QTest::newRow("doubled f") << "knuffel"
+                                   << "k n u f stomme l";
+        QTest::newRow("final e") << "mooie"
+                                 << "m ooi stomme";
+        QTest::newRow("x closes") << "taxi"
+                                  << "t a x ie";
+        QTest::newRow("jezus") << "jezus"
+                               << "j ee z u s";
     }
 
     void spokenSounds()
@@ -270,7 +374,8 @@ private slots:
         QTest::addColumn<QString>("output");
         QTest::addColumn<bool>("errors");
         QTest::newRow("two words") << QStringList{"--klanken", "huis", "schop"} << 0
-                                   << "huis: h ui s\nschop: s ch o p\n" << false;
+                                   << "huis: h ui s\nschop: s ch o p\n"
+                                   << false;
         QTest::newRow("one refused") << QStringList{"--klanken", "maan", "Maan"} << 2 << "maan: m aa n\n" << true;
         QTest::newRow("no words") << QStringList{"--klanken"} << 2 << QString() << true;
     }
@@ -298,8 +403,8 @@ private slots:
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(TOBBELWERK_BINARY), {QStringLiteral("--klanken"), QStringLiteral("nieuwjaar"),
-                                                           QStringLiteral("r\u00fcbe")});
+        process.start(QStringLiteral(TOBBELWERK_BINARY),
+                      {QStringLiteral("--klanken"), QStringLiteral("nieuwjaar"), QStringLiteral("r\u00fcbe")});
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), 2);
         QCOMPARE(process.readAllStandardOutput(), QByteArray("nieuwjaar: n ieuw j aa r\n"));
@@ -313,11 +418,16 @@ private slots:
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("clips");
-        QTest::newRow("huis") << "huis" << "letter/h klank/ui letter/s word/huis";
-        QTest::newRow("kano") << "kano" << "letter/k klank/aa letter/n klank/oo word/kano";
-        QTest::newRow("kikker") << "kikker" << "letter/k letter/i letter/k klank/stomme letter/r word/kikker";
-        QTest::newRow("nieuwjaar") << "nieuwjaar" << "letter/n klank/ieuw letter/j klank/aa letter/r word/nieuwjaar";
-        QTest::newRow("schop") << "schop" << "letter/s klank/ch letter/o letter/p word/schop";
+        QTest::newRow("huis") << "huis"
+                              << "letter/h klank/ui letter/s word/huis";
+        QTest::newRow("kano") << "kano"
+                              << "letter/k klank/aa letter/n klank/oo word/kano";
+        QTest::newRow("kikker") << "kikker"
+                                << "letter/k letter/i letter/k klank/stomme letter/r word/kikker";
+        QTest::newRow("nieuwjaar") << "nieuwjaar"
+                                   << "letter/n klank/ieuw letter/j klank/aa letter/r word/nieuwjaar";
+        QTest::newRow("schop") << "schop"
+                               << "letter/s klank/ch letter/o letter/p word/schop";
     }
 
     // Right: praise, then the sounds one by one, then the word whole, as

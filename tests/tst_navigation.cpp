@@ -43,8 +43,8 @@ struct Frame {
     QStringList visible() const
     {
         QStringList names;
-        for (const char *n : {"frmmecenaat1", "frmSplash", "frminfo", "frmfamilie", "frmvakantie",
-                              "frmlente", "frmpasen", "frmtuin"}) {
+        for (const char *n :
+             {"frmmecenaat1", "frmSplash", "frminfo", "frmfamilie", "frmvakantie", "frmlente", "frmpasen", "frmtuin"}) {
             if (shown(n))
                 names << QString::fromLatin1(n);
         }
@@ -143,11 +143,16 @@ private slots:
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("familie") << 0 << "frmfamilie" << "thema : familie";
-        QTest::newRow("zee") << 1 << "frmvakantie" << "thema : vakantie";
-        QTest::newRow("tuin") << 2 << "frmtuin" << "thema : tuin";
-        QTest::newRow("lente") << 3 << "frmlente" << "thema : lente en water";
-        QTest::newRow("pasen") << 4 << "frmpasen" << "thema : Pasen";
+        QTest::newRow("familie") << 0 << "frmfamilie"
+                                 << "thema : familie";
+        QTest::newRow("zee") << 1 << "frmvakantie"
+                             << "thema : vakantie";
+        QTest::newRow("tuin") << 2 << "frmtuin"
+                              << "thema : tuin";
+        QTest::newRow("lente") << 3 << "frmlente"
+                               << "thema : lente en water";
+        QTest::newRow("pasen") << 4 << "frmpasen"
+                               << "thema : Pasen";
     }
     void themeRoundTrip()
     {
@@ -277,8 +282,9 @@ private slots:
             if (!a->isSeparator())
                 items << a->text();
         }
-        QCOMPARE(items, (QStringList{"&Basis", "&Geluid", "&Klanken na een goed antwoord", "&Oefening", "&Eigen thema's", "Thema &maken of wijzigen…",
-                                     "&Werkblad…", "&1 Kies een thema", "&2 Tot ziens"}));
+        QCOMPARE(items,
+                 (QStringList{"&Basis", "&Geluid", "&Klanken na een goed antwoord", "&Oefening", "&Eigen thema's",
+                              "Thema &maken of wijzigen…", "&Werkblad…", "&1 Kies een thema", "&2 Tot ziens"}));
     }
 };
 

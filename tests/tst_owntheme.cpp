@@ -40,7 +40,6 @@
 using namespace tobbelwerk;
 using namespace tobbelwerk::testing;
 
-
 class TestOwnTheme : public QObject
 {
     Q_OBJECT
@@ -205,8 +204,8 @@ private slots:
         QCOMPARE(menu->actions().size(), 6);
         herfstItem = menu->actions().at(2);
         const QList<QAction *> items = menu->actions();
-        const auto unusable = std::find_if(items.begin(), items.end(),
-                                           [](QAction *a) { return a->text().contains(u"onbruikbaar"); });
+        const auto unusable =
+            std::find_if(items.begin(), items.end(), [](QAction *a) { return a->text().contains(u"onbruikbaar"); });
         QVERIFY(unusable != items.end());
         QVERIFY(!(*unusable)->isEnabled());
 
@@ -244,7 +243,8 @@ private slots:
         QVERIFY(!saveTheme(winter, mine + QStringLiteral("/winter.spelthema")));
         QVERIFY(!saveTheme(zomer, mine + QStringLiteral("/zomer.spelthema")));
         QVERIFY(setHiddenFromChooser(mine + QStringLiteral("/zomer.spelthema"), true));
-        const auto unhide = qScopeGuard([&] { setHiddenFromChooser(mine + QStringLiteral("/zomer.spelthema"), false); });
+        const auto unhide =
+            qScopeGuard([&] { setHiddenFromChooser(mine + QStringLiteral("/zomer.spelthema"), false); });
 
         f.frame->aftrek2_Click();
         QVERIFY(chooser->isVisible());
@@ -253,8 +253,8 @@ private slots:
 
         // The design's six buttons keep their places (twips / 15).
         const QList<std::pair<PictureButton *, QRect>> design = {
-            {chooser->cmdvervoer(), QRect(32, 32, 81, 65)}, {chooser->cmdhuis(), QRect(124, 32, 81, 65)},
-            {chooser->cmdtuin(), QRect(216, 32, 81, 65)},   {chooser->cmdik(), QRect(32, 112, 81, 65)},
+            {chooser->cmdvervoer(), QRect(32, 32, 81, 65)},    {chooser->cmdhuis(), QRect(124, 32, 81, 65)},
+            {chooser->cmdtuin(), QRect(216, 32, 81, 65)},      {chooser->cmdik(), QRect(32, 112, 81, 65)},
             {chooser->cmdcarnaval(), QRect(128, 112, 81, 65)}, {chooser->Command1(), QRect(216, 112, 81, 65)},
         };
         for (const auto &[button, where] : design)
@@ -415,7 +415,8 @@ private slots:
         OwnTheme theme;
         theme.name = QStringLiteral("Bos");
         for (const char *word : {"blad", "eikel", "boom", "paddenstoel"})
-            theme.words.append(OwnWord{QString::fromLatin1(word), pictureOf({40, 40}, Qt::red), QPointF(0.5, 0.5), std::nullopt, std::nullopt});
+            theme.words.append(OwnWord{QString::fromLatin1(word), pictureOf({40, 40}, Qt::red), QPointF(0.5, 0.5),
+                                       std::nullopt, std::nullopt});
         theme.words[0].sound = soundOf(800);  // "blad" is a built-in word too: her recording wins
         theme.words[0].voice = soundOf(1600);
         theme.words[1].voice = soundOf(2400);

@@ -52,7 +52,8 @@ bool hasTransparentPixel(const QImage &image)
 
 }  // namespace
 
-class TestPictures : public QObject {
+class TestPictures : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -188,8 +189,9 @@ void TestPictures::everyPictureHasADrawing()
         if (!hasDrawing(id))
             missing << QLatin1String(pictureInfo(id).name);
     }
-    QVERIFY2(missing.isEmpty(),
-             qPrintable(QStringLiteral("%1 pictures without a drawing: %2").arg(missing.size()).arg(missing.join(u' '))));
+    QVERIFY2(
+        missing.isEmpty(),
+        qPrintable(QStringLiteral("%1 pictures without a drawing: %2").arg(missing.size()).arg(missing.join(u' '))));
 }
 
 QTEST_MAIN(TestPictures)

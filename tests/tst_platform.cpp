@@ -282,11 +282,12 @@ private slots:
         watch.start(20);
         QElapsedTimer clock;
         clock.start();
-        const bool done = runStoppable(&window, QStringLiteral("Het thema wordt gelezen\u2026"), [&](const std::atomic<bool> &stop) {
-            while (!stop.load() && clock.elapsed() < 30000)
-                QThread::msleep(5);
-            sawStop = stop.load();
-        });
+        const bool done =
+            runStoppable(&window, QStringLiteral("Het thema wordt gelezen\u2026"), [&](const std::atomic<bool> &stop) {
+                while (!stop.load() && clock.elapsed() < 30000)
+                    QThread::msleep(5);
+                sawStop = stop.load();
+            });
         QVERIFY(!done);
         QVERIFY(sawStop);
         QVERIFY(!backgroundWorkRunning());
@@ -329,27 +330,32 @@ private slots:
         if (how == u"tell") {
             tellPlain(nullptr, QStringLiteral("Eigen thema"), text);
         } else if (how == u"ask") {
-            chosen = askPlain(nullptr, QStringLiteral("Eigen thema"), text, {QStringLiteral("Ja"), QStringLiteral("Nee")}, 1, 1);
+            chosen = askPlain(nullptr, QStringLiteral("Eigen thema"), text,
+                              {QStringLiteral("Ja"), QStringLiteral("Nee")}, 1, 1);
             QCOMPARE(chosen, 1);  // closed: the escape button
         } else {
-            chosen = askPlain(nullptr, QStringLiteral("Eigen thema"), text,
-                              {QStringLiteral("Vervangen"), QStringLiteral("Allebei bewaren"), QStringLiteral("Annuleren")}, 2, 2);
+            chosen = askPlain(
+                nullptr, QStringLiteral("Eigen thema"), text,
+                {QStringLiteral("Vervangen"), QStringLiteral("Allebei bewaren"), QStringLiteral("Annuleren")}, 2, 2);
             QCOMPARE(chosen, 2);
         }
         QCOMPARE(format, Qt::PlainText);
         QVERIFY2(shown.startsWith(QStringLiteral("Het plaatje \u201c<b>x</b><img")), qPrintable(shown));
         QVERIFY(shown.contains(QStringLiteral("\u2026")));  // the long name cut in the middle
         QVERIFY(shown.endsWith(QStringLiteral("w\u201d ontbreekt.")));
-        QVERIFY2(width < QGuiApplication::primaryScreen()->availableGeometry().width(), qPrintable(QString::number(width)));
+        QVERIFY2(width < QGuiApplication::primaryScreen()->availableGeometry().width(),
+                 qPrintable(QString::number(width)));
         QVERIFY(!buttons.isEmpty());
         for (const QString &button : std::as_const(buttons))
-            QVERIFY2(!button.contains(QStringLiteral("Yes")) && !button.contains(QStringLiteral("No")), qPrintable(button));
+            QVERIFY2(!button.contains(QStringLiteral("Yes")) && !button.contains(QStringLiteral("No")),
+                     qPrintable(button));
 
         // A tooltip shows the same characters.
         QTextDocument tip;
         tip.setHtml(plainToolTip(QStringLiteral("<b>x</b>")));
         QCOMPARE(tip.toPlainText(), QStringLiteral("<b>x</b>"));
-        QCOMPARE(elidedName(QString(100, u'a') + QString(100, u'z'), 21), QString(10, u'a') + QStringLiteral("\u2026") + QString(10, u'z'));
+        QCOMPARE(elidedName(QString(100, u'a') + QString(100, u'z'), 21),
+                 QString(10, u'a') + QStringLiteral("\u2026") + QString(10, u'z'));
     }
 };
 

@@ -146,9 +146,8 @@ void TestScaling::initTestCase()
     m_normal = display("normal");
     m_fine = display("fine");
     QVERIFY(m_normal && m_fine);
-    const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                            ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-                            : 1.0;
+    const qreal scale =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
     QCOMPARE(m_normal->devicePixelRatio(), scale);
     QCOMPARE(m_fine->devicePixelRatio(), 2 * scale);
 }
@@ -200,8 +199,8 @@ void TestScaling::exerciseScreenScalesAsAWhole()
     constexpr int kBlock = 16;
     const double kTolerance = ratio == std::round(ratio) ? 11 : 16;
     const BlockDifference d = blockDifference(normal, fine, kBlock);
-    QVERIFY2(d.worst < kTolerance, qPrintable(QStringLiteral("the block at %1, %2 differs by %3")
-                                                  .arg(d.at.x()).arg(d.at.y()).arg(d.worst)));
+    QVERIFY2(d.worst < kTolerance,
+             qPrintable(QStringLiteral("the block at %1, %2 differs by %3").arg(d.at.x()).arg(d.at.y()).arg(d.worst)));
     QVERIFY(blockDifference(shiftedRight(normal), fine, kBlock).worst > kTolerance);
 }
 

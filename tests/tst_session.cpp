@@ -67,8 +67,8 @@ void TestSession::fullSession()
         // Four words right, two with the letter keys and two typed.
         for (int index : {0, 5, 11, 18}) {
             QTest::mouseClick(exercise->cmdkies()[index], Qt::LeftButton);
-            const QString word = QString::fromLatin1(t.entries.at(index).word.data(),
-                                                     qsizetype(t.entries.at(index).word.size()));
+            const QString word =
+                QString::fromLatin1(t.entries.at(index).word.data(), qsizetype(t.entries.at(index).word.size()));
             QCOMPARE(exercise->txthok()->text(), word);
             if (index % 2 == 0) {
                 for (QChar letter : word)

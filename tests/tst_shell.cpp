@@ -66,10 +66,7 @@ public:
         return *probe;
     }
     QWidget *clientArea() override { return &m_client; }
-    void endProgram() override
-    {
-        log << QStringLiteral("end program; shown: ") + shownInnerScreens();
-    }
+    void endProgram() override { log << QStringLiteral("end program; shown: ") + shownInnerScreens(); }
 
     WelcomeScreen *welcome() { return &static_cast<WelcomeScreen &>(welcomeScreen()); }
     ThemeChooser *chooser() { return &static_cast<ThemeChooser &>(themeChooser()); }
@@ -95,8 +92,7 @@ public:
     QStringList log;
 
 private:
-    template <class S>
-    Screen &adopt(S *&slot, S *created)
+    template <class S> Screen &adopt(S *&slot, S *created)
     {
         if (!slot) {
             slot = created;
@@ -203,17 +199,14 @@ void TestShell::marqueeTicks_data()
     QTest::addColumn<QStringList>("shown");  // the panel after each tick
 
     // n = 3: each cycle is 3 + 3 + 1 ticks, one of them empty.
-    QTest::newRow("xyz, n = 3")
-        << "xyz" << 300.0 << 100.0
-        << QStringList{"  xyz", " xyz", "xyz", "yz", "z", "", "   xyz", "  xyz", " xyz", "xyz",
-                       "yz", "z", "", "   xyz"};
+    QTest::newRow("xyz, n = 3") << "xyz" << 300.0 << 100.0
+                                << QStringList{"  xyz", " xyz", "xyz", "yz", "z", "", "   xyz",
+                                               "  xyz", " xyz", "xyz", "yz", "z", "", "   xyz"};
     QTest::newRow("2.5 spaces round to 2") << "xyz" << 250.0 << 100.0 << QStringList{" xyz", "xyz"};
     QTest::newRow("3.5 spaces round to 4") << "xyz" << 350.0 << 100.0 << QStringList{"   xyz", "  xyz"};
     QTest::newRow("2.4999 spaces round to 2") << "ab" << 249.99 << 100.0 << QStringList{" ab", "ab"};
-    QTest::newRow("no room for a space")
-        << "ab" << 40.0 << 100.0 << QStringList{"b", "", "ab", "b", "", "ab"};
-    QTest::newRow("credits panel in an 11-pixel face")
-        << "T" << 2000.0 << 45.0 << QStringList{QString(43, u' ') + "T"};
+    QTest::newRow("no room for a space") << "ab" << 40.0 << 100.0 << QStringList{"b", "", "ab", "b", "", "ab"};
+    QTest::newRow("credits panel in an 11-pixel face") << "T" << 2000.0 << 45.0 << QStringList{QString(43, u' ') + "T"};
 }
 
 void TestShell::marqueeTicks()
@@ -301,8 +294,8 @@ void TestShell::progressBarCoversPanel2WhileDocked()
             QCOMPARE(bar->parentWidget(), status);
             QCOMPARE(bar->geometry(), panel2);
             QVERIFY(bar->isVisible());
-            QCOMPARE(twipsGeometry(bar), QRectF(toTwips(panel2.left()), toTwips(panel2.top()),
-                                                toTwips(panel2.width()), toTwips(panel2.height())));
+            QCOMPARE(twipsGeometry(bar), QRectF(toTwips(panel2.left()), toTwips(panel2.top()), toTwips(panel2.width()),
+                                                toTwips(panel2.height())));
         }
     }
 }
@@ -343,11 +336,16 @@ void TestShell::chooserRouting_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<ThemeId>("theme");
 
-    QTest::newRow("familie") << "cmdvervoer" << "familie" << ThemeId::Familie;
-    QTest::newRow("zee opens vakantie") << "cmdhuis" << "zee" << ThemeId::Vakantie;
-    QTest::newRow("tuin") << "cmdtuin" << "tuin" << ThemeId::Tuin;
-    QTest::newRow("lente opens lente en water") << "cmdik" << "lente" << ThemeId::Lente;
-    QTest::newRow("pasen") << "cmdcarnaval" << "pasen" << ThemeId::Pasen;
+    QTest::newRow("familie") << "cmdvervoer"
+                             << "familie" << ThemeId::Familie;
+    QTest::newRow("zee opens vakantie") << "cmdhuis"
+                                        << "zee" << ThemeId::Vakantie;
+    QTest::newRow("tuin") << "cmdtuin"
+                          << "tuin" << ThemeId::Tuin;
+    QTest::newRow("lente opens lente en water") << "cmdik"
+                                                << "lente" << ThemeId::Lente;
+    QTest::newRow("pasen") << "cmdcarnaval"
+                           << "pasen" << ThemeId::Pasen;
 }
 
 void TestShell::chooserRouting()
@@ -474,7 +472,7 @@ void TestShell::welcomeStartButton()
 void TestShell::centring_data()
 {
     QTest::addColumn<QString>("screen");
-    QTest::addColumn<int>("clientWidth");   // twips
+    QTest::addColumn<int>("clientWidth");  // twips
     QTest::addColumn<int>("clientHeight");
     QTest::addColumn<bool>("centresOnActivate");
 

@@ -38,8 +38,7 @@ private slots:
         for (Screen *screen : screens) {
             const QString owner = screen->objectName();
             for (PictureBox *box : screen->findChildren<PictureBox *>()) {
-                const QString name = owner + u' ' + box->objectName() + u'('
-                                     + box->property("Index").toString() + u')';
+                const QString name = owner + u' ' + box->objectName() + u'(' + box->property("Index").toString() + u')';
                 QVERIFY2(!slotMap.count(name), qPrintable(name));
                 slotMap[name] = box->pictureId();
                 const PictureInfo &info = pictureInfo(box->pictureId());
@@ -55,8 +54,8 @@ private slots:
             for (PictureButton *button : screen->findChildren<PictureButton *>()) {
                 if (!button->hasPicture())
                     continue;
-                const QString name = owner + u' ' + button->objectName() + u'('
-                                     + button->property("Index").toString() + u')';
+                const QString name =
+                    owner + u' ' + button->objectName() + u'(' + button->property("Index").toString() + u')';
                 QVERIFY2(!slotMap.count(name), qPrintable(name));
                 slotMap[name] = button->pictureId();
             }

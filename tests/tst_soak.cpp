@@ -275,8 +275,8 @@ private:
     bool m_creditsSeen = false;
     int m_expectedTicks = 0;
     std::deque<std::function<void()>> m_plan;  // steps of an answer still to come
-    std::deque<QString> m_recent;  // the last actions, for a failure report
-    QFile m_trace;                 // every action, when TOBBELWERK_SOAK_TRACE names a file
+    std::deque<QString> m_recent;              // the last actions, for a failure report
+    QFile m_trace;                             // every action, when TOBBELWERK_SOAK_TRACE names a file
 
     // Figures for the report at the end.
     long m_actions = 0;
@@ -287,7 +287,6 @@ private:
     QHash<QString, bool> m_green;
     qsizetype m_longestAnswer = 0;
 };
-
 
 void TestSoak::initTestCase()
 {
@@ -302,9 +301,8 @@ void TestSoak::cleanupTestCase()
 {
     m_frame.reset();
     qInstallMessageHandler(g_testHandler);
-    ExerciseScreen::setRewardClock([] {
-        return static_cast<quint64>(std::chrono::system_clock::now().time_since_epoch().count());
-    });
+    ExerciseScreen::setRewardClock(
+        [] { return static_cast<quint64>(std::chrono::system_clock::now().time_since_epoch().count()); });
 }
 
 void TestSoak::startWorld()
@@ -391,7 +389,10 @@ void TestSoak::soak()
         QString broken = m_ended ? checkEnd() : checkRules();
         if (!broken.isEmpty()) {
             QString report = QStringLiteral("seed %1, action %2, run %3: %4\nlast actions:\n")
-                                 .arg(seed).arg(m_actions).arg(m_worlds).arg(broken);
+                                 .arg(seed)
+                                 .arg(m_actions)
+                                 .arg(m_worlds)
+                                 .arg(broken);
             for (const QString &line : m_recent)
                 report += QStringLiteral("  ") + line + u'\n';
             QFAIL(qPrintable(report));
@@ -406,8 +407,7 @@ void TestSoak::soak()
     endWorld();
     qInfo("survived %ld actions in %d runs (%d ended by the credits, %d by closing the frame), "
           "%d right answers, longest answer %lld characters, %lld ms",
-          actions, m_worlds, m_creditsEnds, m_closeEnds, m_rightChecks, qlonglong(m_longestAnswer),
-          clock.elapsed());
+          actions, m_worlds, m_creditsEnds, m_closeEnds, m_rightChecks, qlonglong(m_longestAnswer), clock.elapsed());
     // A long run has seen the countdown through to the end.
     if (actions >= 20000)
         QVERIFY(m_creditsEnds > 0);
@@ -462,16 +462,16 @@ void TestSoak::act()
     CreditsScreen *c = credits();
     const bool counting = c && c->Timer1().isActive();
     const int weights[] = {
-        55,             // click on anything visible
-        3,              // an exit button
-        10,             // a key
-        5,              // a word typed
-        3,              // random text typed
-        4,              // a paste
-        3,              // Ctrl+S
-        2,              // a close request
-        1,              // a minimise request
-        4,              // an answer: click the box, spell a word, check
+        55,                 // click on anything visible
+        3,                  // an exit button
+        10,                 // a key
+        5,                  // a word typed
+        3,                  // random text typed
+        4,                  // a paste
+        3,                  // Ctrl+S
+        2,                  // a close request
+        1,                  // a minimise request
+        4,                  // an answer: click the box, spell a word, check
         counting ? 10 : 0,  // a tick of the countdown
     };
     int total = 0;
@@ -482,17 +482,39 @@ void TestSoak::act()
     while (draw >= weights[action])
         draw -= weights[action++];
     switch (action) {
-    case 0: clickAnything(); break;
-    case 1: clickExitButton(); break;
-    case 2: pressKey(); break;
-    case 3: typeWord(); break;
-    case 4: typeRandomText(); break;
-    case 5: paste(); break;
-    case 6: pressCtrlS(); break;
-    case 7: requestClose(); break;
-    case 8: minimise(); break;
-    case 9: planAnswer(); break;
-    default: tick(); break;
+    case 0:
+        clickAnything();
+        break;
+    case 1:
+        clickExitButton();
+        break;
+    case 2:
+        pressKey();
+        break;
+    case 3:
+        typeWord();
+        break;
+    case 4:
+        typeRandomText();
+        break;
+    case 5:
+        paste();
+        break;
+    case 6:
+        pressCtrlS();
+        break;
+    case 7:
+        requestClose();
+        break;
+    case 8:
+        minimise();
+        break;
+    case 9:
+        planAnswer();
+        break;
+    default:
+        tick();
+        break;
     }
 }
 
@@ -562,8 +584,7 @@ void TestSoak::clickAnything()
     const QPoint windowPos = widget->mapTo(window, pos);
     log(QStringLiteral("%1 click on %2 (%3) in %4 at %5,%6")
             .arg(doubleClick ? QStringLiteral("double") : QStringLiteral("single"),
-                 QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
-                 window->objectName())
+                 QString::fromLatin1(widget->metaObject()->className()), widget->objectName(), window->objectName())
             .arg(windowPos.x())
             .arg(windowPos.y()));
     if (!QApplication::activePopupWidget() && !window->isActiveWindow()) {
@@ -660,19 +681,19 @@ void TestSoak::pressKey()
         Qt::KeyboardModifiers modifiers;
         const char *text;
     } keys[] = {
-        {Qt::Key_Tab, Qt::NoModifier, "\t"},      {Qt::Key_Backtab, Qt::ShiftModifier, ""},
-        {Qt::Key_Space, Qt::NoModifier, " "},     {Qt::Key_Return, Qt::NoModifier, "\r"},
+        {Qt::Key_Tab, Qt::NoModifier, "\t"},       {Qt::Key_Backtab, Qt::ShiftModifier, ""},
+        {Qt::Key_Space, Qt::NoModifier, " "},      {Qt::Key_Return, Qt::NoModifier, "\r"},
         {Qt::Key_Enter, Qt::KeypadModifier, "\r"}, {Qt::Key_Escape, Qt::NoModifier, "\x1b"},
         {Qt::Key_Backspace, Qt::NoModifier, "\b"}, {Qt::Key_Delete, Qt::NoModifier, "\x7f"},
-        {Qt::Key_Left, Qt::NoModifier, ""},       {Qt::Key_Right, Qt::NoModifier, ""},
-        {Qt::Key_Up, Qt::NoModifier, ""},         {Qt::Key_Down, Qt::NoModifier, ""},
-        {Qt::Key_Home, Qt::NoModifier, ""},       {Qt::Key_End, Qt::ShiftModifier, ""},
-        {Qt::Key_A, Qt::ControlModifier, ""},     {Qt::Key_C, Qt::ControlModifier, ""},
-        {Qt::Key_X, Qt::ControlModifier, ""},     {Qt::Key_Z, Qt::ControlModifier, ""},
-        {Qt::Key_Y, Qt::ControlModifier, ""},     {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, ""},
-        {Qt::Key_F10, Qt::NoModifier, ""},        {Qt::Key_Menu, Qt::NoModifier, ""},
-        {Qt::Key_O, Qt::AltModifier, ""},         {Qt::Key_B, Qt::AltModifier, ""},
-        {Qt::Key_F4, Qt::AltModifier, ""},        {Qt::Key_F1, Qt::NoModifier, ""},
+        {Qt::Key_Left, Qt::NoModifier, ""},        {Qt::Key_Right, Qt::NoModifier, ""},
+        {Qt::Key_Up, Qt::NoModifier, ""},          {Qt::Key_Down, Qt::NoModifier, ""},
+        {Qt::Key_Home, Qt::NoModifier, ""},        {Qt::Key_End, Qt::ShiftModifier, ""},
+        {Qt::Key_A, Qt::ControlModifier, ""},      {Qt::Key_C, Qt::ControlModifier, ""},
+        {Qt::Key_X, Qt::ControlModifier, ""},      {Qt::Key_Z, Qt::ControlModifier, ""},
+        {Qt::Key_Y, Qt::ControlModifier, ""},      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, ""},
+        {Qt::Key_F10, Qt::NoModifier, ""},         {Qt::Key_Menu, Qt::NoModifier, ""},
+        {Qt::Key_O, Qt::AltModifier, ""},          {Qt::Key_B, Qt::AltModifier, ""},
+        {Qt::Key_F4, Qt::AltModifier, ""},         {Qt::Key_F1, Qt::NoModifier, ""},
     };
     if (m_rng.bounded(2) == 0) {
         // A letter, now and then a capital.
@@ -758,9 +779,8 @@ void TestSoak::requestClose()
         if (Screen *s = screen(name))
             windows.push_back(s);
     }
-    QWidget *target = m_rng.bounded(50) == 0 || windows.empty()
-                          ? m_frame.get()
-                          : windows.at(m_rng.bounded(int(windows.size())));
+    QWidget *target =
+        m_rng.bounded(50) == 0 || windows.empty() ? m_frame.get() : windows.at(m_rng.bounded(int(windows.size())));
     log(QStringLiteral("close request to %1").arg(target->objectName()));
     const bool frame = target == m_frame.get();
     target->close();
@@ -871,12 +891,15 @@ QString TestSoak::checkRules()
             stars += exercise->imgpin(i)->isVisibleTo(exercise);
         }
         if (pictures > 1 || stars > 1)
-            return QStringLiteral("%1 shows %2 word pictures and %3 stars").arg(exercise->objectName()).arg(pictures).arg(stars);
+            return QStringLiteral("%1 shows %2 word pictures and %3 stars")
+                .arg(exercise->objectName())
+                .arg(pictures)
+                .arg(stars);
         const QColor back = backColour(exercise->txttest());
         const QColor fore = foreColour(exercise->txttest());
-        const bool allowed = (back == Qt::white && fore == Qt::black) || (back == QColor(0, 255, 0) && fore == Qt::black)
-                             || (back == QColor(0, 255, 0) && fore == Qt::white)
-                             || (back == QColor(255, 0, 0) && fore == Qt::white);
+        const bool allowed =
+            (back == Qt::white && fore == Qt::black) || (back == QColor(0, 255, 0) && fore == Qt::black)
+            || (back == QColor(0, 255, 0) && fore == Qt::white) || (back == QColor(255, 0, 0) && fore == Qt::white);
         if (!allowed)
             return QStringLiteral("the answer box of %1 is %2 with %3 text")
                 .arg(exercise->objectName(), back.name(), fore.name());

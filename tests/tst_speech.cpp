@@ -75,12 +75,20 @@ int peak(const Clip &clip, qsizetype from, qsizetype to)
 QByteArray wav(quint16 format, quint16 channels, quint32 rate, quint16 bits, const QByteArray &data,
                const QByteArray &extraChunk = {})
 {
-    auto le16 = [](quint16 v) { QByteArray b(2, 0); qToLittleEndian(v, b.data()); return b; };
-    auto le32 = [](quint32 v) { QByteArray b(4, 0); qToLittleEndian(v, b.data()); return b; };
+    auto le16 = [](quint16 v) {
+        QByteArray b(2, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    auto le32 = [](quint32 v) {
+        QByteArray b(4, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
     QByteArray fmt = le16(format) + le16(channels) + le32(rate) + le32(rate * channels * bits / 8)
-        + le16(quint16(channels * bits / 8)) + le16(bits);
+                     + le16(quint16(channels * bits / 8)) + le16(bits);
     QByteArray body = "WAVE" + QByteArray("fmt ") + le32(quint32(fmt.size())) + fmt + extraChunk + "data"
-        + le32(quint32(data.size())) + data;
+                      + le32(quint32(data.size())) + data;
     return "RIFF" + le32(quint32(body.size())) + body;
 }
 
@@ -139,8 +147,8 @@ private slots:
         const qsizetype n = clip.sampleCount();
         QCOMPARE(peak(clip, 0, lead - 8), 0);  // the resampler's ringing may reach a few samples in
         QCOMPARE(peak(clip, n - tail + 8, n), 0);
-        QVERIFY(peak(clip, lead, lead + 80) > 0);                // sound starts at the lead's end
-        QVERIFY(peak(clip, n - tail - 80, n - tail) > 0);       // and lasts until the tail,
+        QVERIFY(peak(clip, lead, lead + 80) > 0);                   // sound starts at the lead's end
+        QVERIFY(peak(clip, n - tail - 80, n - tail) > 0);           // and lasts until the tail,
         QVERIFY(peak(clip, n - tail - 16, n - tail) < 29204 / 16);  // ending softly, not cut off
     }
 
@@ -168,7 +176,11 @@ private slots:
         extensible.insert(36, tail);
         QTest::newRow("extensible") << extensible << 4;
         QTest::newRow("extensible, not PCM") << wav(0xFFFE, 1, 22050, 16, four) << -1;
-        QTest::newRow("chunk before data") << wav(1, 1, 16000, 16, four, QByteArray("LIST\x03\x00\x00\x00" "abc\x00", 12)) << 4;
+        QTest::newRow("chunk before data") << wav(1, 1, 16000, 16, four,
+                                                  QByteArray("LIST\x03\x00\x00\x00"
+                                                             "abc\x00",
+                                                             12))
+                                           << 4;
         QTest::newRow("data size too large") << wav(1, 1, 16000, 16, four).chopped(2) << 3;
         QTest::newRow("odd data") << wav(1, 1, 16000, 16, four).chopped(1) << 3;
         QTest::newRow("empty") << QByteArray() << -1;
@@ -202,7 +214,8 @@ private slots:
         QTest::addColumn<int>("index");
         for (const Theme &t : themes()) {
             for (const ThemeEntry &e : t.entries)
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1StringView(t.screenName)).arg(e.index).arg(word(e))))
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1 %2 %3").arg(QLatin1StringView(t.screenName)).arg(e.index).arg(word(e))))
                     << t.id << e.index;
         }
     }

@@ -53,7 +53,7 @@ QImage testImage(int width, int height, bool transparent = false)
     image.fill(transparent ? Qt::transparent : QColor(250, 240, 200));
     QPainter painter(&image);
     painter.fillRect(0, 0, width / 2, height / 3, QColor(200, 30, 30));            // red: top left
-    painter.fillRect(width / 2, height * 2 / 3, width / 2, height / 3, Qt::blue);   // blue: bottom right
+    painter.fillRect(width / 2, height * 2 / 3, width / 2, height / 3, Qt::blue);  // blue: bottom right
     painter.setBrush(QColor(20, 140, 40));
     painter.drawEllipse(QRect(width / 4, height / 4, width / 2, height / 2));
     return image;
@@ -69,7 +69,8 @@ QImage photoImage(int width, int height)
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const int n = static_cast<int>(noise.bounded(24)) - 12;
-            line[x] = qRgb(qBound(0, qRed(line[x]) + n, 255), qBound(0, qGreen(line[x]) + n, 255), qBound(0, qBlue(line[x]) + n, 255));
+            line[x] = qRgb(qBound(0, qRed(line[x]) + n, 255), qBound(0, qGreen(line[x]) + n, 255),
+                           qBound(0, qBlue(line[x]) + n, 255));
         }
     }
     return image;
@@ -102,11 +103,21 @@ QByteArray exifBlock(quint16 orientation, const QByteArray &description)
 {
     QByteArray tiff("II*\0\x08\0\0\0", 8);
     auto put16 = [&tiff](quint16 v) { tiff.append(static_cast<char>(v & 0xFF)).append(static_cast<char>(v >> 8)); };
-    auto put32 = [&](quint32 v) { put16(static_cast<quint16>(v & 0xFFFF)); put16(static_cast<quint16>(v >> 16)); };
-    put16(2);                                                   // two entries
-    put16(0x010E); put16(2); put32(static_cast<quint32>(description.size() + 1)); put32(8 + 2 + 24 + 4);  // ImageDescription
-    put16(0x0112); put16(3); put32(1); put16(orientation); put16(0);                                      // Orientation
-    put32(0);                                                   // no next directory
+    auto put32 = [&](quint32 v) {
+        put16(static_cast<quint16>(v & 0xFFFF));
+        put16(static_cast<quint16>(v >> 16));
+    };
+    put16(2);  // two entries
+    put16(0x010E);
+    put16(2);
+    put32(static_cast<quint32>(description.size() + 1));
+    put32(8 + 2 + 24 + 4);  // ImageDescription
+    put16(0x0112);
+    put16(3);
+    put32(1);
+    put16(orientation);
+    put16(0);  // Orientation
+    put32(0);  // no next directory
     tiff.append(description).append('\0');
     return QByteArray("Exif\0\0", 6) + tiff;
 }
@@ -159,7 +170,8 @@ QByteArray blackPng(int width, int height, int depth, int colourType, bool inter
     const auto rowBytes = [bitsPerPixel](qint64 columns) { return 1 + (columns * bitsPerPixel + 7) / 8; };
     qint64 size = 0;
     if (interlaced) {
-        const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
         for (const auto &pass : passes) {
             const qint64 columns = (width - pass[0] + pass[2] - 1) / pass[2];
             const qint64 rows = (height - pass[1] + pass[3] - 1) / pass[3];
@@ -170,7 +182,8 @@ QByteArray blackPng(int width, int height, int depth, int colourType, bool inter
         size = height * rowBytes(width);
     }
     const QByteArray raw(static_cast<qsizetype>(size), '\0');
-    QByteArray png = pngHeader(static_cast<quint32>(width), static_cast<quint32>(height), depth, colourType, interlaced);
+    QByteArray png =
+        pngHeader(static_cast<quint32>(width), static_cast<quint32>(height), depth, colourType, interlaced);
     if (colourType == 3)
         png += pngChunk("PLTE", QByteArray(3 * 4, '\0'));
     return png + pngChunk("IDAT", qCompress(raw, 9).mid(4)) + pngChunk("IEND", {});
@@ -215,7 +228,9 @@ QByteArray progressiveJpegHeader(quint16 width, quint16 height, int components)
         frame.append(static_cast<char>(c)).append('\x11').append('\x00');
     QByteArray scan("\xFF\xDA", 2);
     const auto scanLength = static_cast<quint16>(6 + 2 * components);
-    scan.append(static_cast<char>(scanLength >> 8)).append(static_cast<char>(scanLength & 0xFF)).append(static_cast<char>(components));
+    scan.append(static_cast<char>(scanLength >> 8))
+        .append(static_cast<char>(scanLength & 0xFF))
+        .append(static_cast<char>(components));
     for (int c = 1; c <= components; ++c)
         scan.append(static_cast<char>(c)).append('\x00');
     scan.append(QByteArray(3, '\0'));
@@ -286,9 +301,11 @@ QByteArray zipOf(const QList<Member> &members)
         if (name.endsWith('/')) {
             index = zip_dir_add(archive, name.chopped(1).constData(), 0);
         } else {
-            zip_source_t *source = zip_source_buffer(archive, member.data.constData(), static_cast<zip_uint64_t>(member.data.size()), 0);
+            zip_source_t *source =
+                zip_source_buffer(archive, member.data.constData(), static_cast<zip_uint64_t>(member.data.size()), 0);
             index = zip_file_add(archive, name.constData(), source, 0);
-            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), member.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                     member.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
         }
         if (index < 0)
             qFatal("libzip refused the entry %s", name.constData());
@@ -361,7 +378,10 @@ QJsonObject herfstJson()
         {"kleur", "#ffcc88"},
         {"woorden",
          QJsonArray{
-             QJsonObject{{"woord", "blad"}, {"plaatje", "plaatjes/blad.png"}, {"ster", QJsonArray{0.5, 0.4}}, {"geluid", "geluiden/blad.wav"}},
+             QJsonObject{{"woord", "blad"},
+                         {"plaatje", "plaatjes/blad.png"},
+                         {"ster", QJsonArray{0.5, 0.4}},
+                         {"geluid", "geluiden/blad.wav"}},
              QJsonObject{{"woord", "eikel"}, {"plaatje", "plaatjes/eikel.jpg"}},
          }},
     };
@@ -424,8 +444,8 @@ OwnTheme themeInCode()
         const char *word;
         QImage image;
     } words[] = {
-        {"koe", testImage(300, 200, true)},   // transparency: PNG
-        {"varken", photoImage(1200, 900)},    // a photo larger than kept: scaled, JPEG
+        {"koe", testImage(300, 200, true)},  // transparency: PNG
+        {"varken", photoImage(1200, 900)},   // a photo larger than kept: scaled, JPEG
         {"trekker", testImage(100, 400)},
     };
     for (const auto &w : words) {
@@ -499,8 +519,11 @@ int writeCorpus(const QString &folder)
     put("outside.spelthema", themeZip(herfstJson(), herfstFiles() + QList<Member>{{"../x", "x"}}));
     put("folders.spelthema", themeZip(herfstJson(), QList<Member>{{"plaatjes/", {}}} + herfstFiles()));
     put("thema.json", QJsonDocument(herfstJson()).toJson());
-    put("thema-capital.json", QJsonDocument(withFirstWord(herfstJson(), "woord", "Blad")).toJson(QJsonDocument::Compact));
-    QJsonObject minimal{{"formaat", 1}, {"naam", "x"}, {"woorden", QJsonArray{QJsonObject{{"woord", "a"}, {"plaatje", "plaatjes/eikel.jpg"}}}}};
+    put("thema-capital.json",
+        QJsonDocument(withFirstWord(herfstJson(), "woord", "Blad")).toJson(QJsonDocument::Compact));
+    QJsonObject minimal{{"formaat", 1},
+                        {"naam", "x"},
+                        {"woorden", QJsonArray{QJsonObject{{"woord", "a"}, {"plaatje", "plaatjes/eikel.jpg"}}}}};
     put("thema-minimal.json", QJsonDocument(minimal).toJson(QJsonDocument::Compact));
     put("blad.png", encoded(testImage(20, 14, true), "png"));
     put("eikel.jpg", encoded(testImage(20, 14), "jpeg", 50));
@@ -516,9 +539,12 @@ int writeCorpus(const QString &folder)
     QByteArray twice = QJsonDocument(herfstJson()).toJson();
     twice.insert(twice.indexOf('{') + 1, "\"naam\": \"Winter\",");
     put("thema-key-twice.json", twice);
-    put("thema-nfd.json", QJsonDocument(QJsonObject{{"formaat", 1}, {"naam", QStringLiteral("Cafe\u0301")},
-                                                    {"woorden", QJsonArray{QJsonObject{{"woord", "a"}, {"plaatje", "plaatjes/eikel.jpg"}}}}})
-                              .toJson(QJsonDocument::Compact));
+    put("thema-nfd.json",
+        QJsonDocument(
+            QJsonObject{{"formaat", 1},
+                        {"naam", QStringLiteral("Cafe\u0301")},
+                        {"woorden", QJsonArray{QJsonObject{{"woord", "a"}, {"plaatje", "plaatjes/eikel.jpg"}}}}})
+            .toJson(QJsonDocument::Compact));
     QJsonArray shared;
     for (char c = 'a'; c < 'a' + 19; ++c)
         shared.append(QJsonObject{{"woord", QString(2, QChar(c))}, {"plaatje", "plaatjes/eikel.jpg"}});
@@ -581,26 +607,55 @@ void TestThemeFile::wordRules_data()
     QTest::addColumn<QString>("message");  // empty: the word is good
     QTest::addColumn<QString>("suggestion");
 
-    QTest::newRow("good") << "blad" << QStringList{"eikel"} << "" << "";
-    QTest::newRow("one letter") << "a" << QStringList{} << "" << "";
-    QTest::newRow("twenty letters") << QString(20, u'z') << QStringList{} << "" << "";
-    QTest::newRow("capital") << "Sinterklaas" << QStringList{} << "'Sinterklaas' heeft een hoofdletter; een woord heeft alleen kleine letters. Schrijf 'sinterklaas'." << "sinterklaas";
-    QTest::newRow("spaces around") << " pompoen " << QStringList{} << "' pompoen ' heeft een spatie ervoor of erachter. Schrijf 'pompoen'." << "pompoen";
-    QTest::newRow("capital, fix taken") << "Blad" << QStringList{"blad"} << "'Blad' heeft een hoofdletter; een woord heeft alleen kleine letters." << "";
-    QTest::newRow("capital, fix too long") << QString(21, u'A') << QStringList{} << "heeft een hoofdletter" << "";
-    QTest::newRow("accents") << "één" << QStringList{} << "'één' heeft de letter 'é'; het toetsenbord van het kind heeft alleen de letters a tot en met z, zonder accenten of puntjes." << "";
-    QTest::newRow("diaeresis") << "ruïne" << QStringList{} << "'ruïne' heeft de letter 'ï'" << "";
-    QTest::newRow("capital accent") << "Ève" << QStringList{} << "de letter 'È'" << "";
-    QTest::newRow("combining accent") << QString::fromUtf8("e\xCC\x81n") << QStringList{} << "heeft een accent" << "";
-    QTest::newRow("space inside") << "de boerderij" << QStringList{} << "'de boerderij' heeft een spatie; een woord is één woord, zonder spaties." << "";
-    QTest::newRow("digit") << "k3" << QStringList{} << "'k3' heeft een cijfer ('3'); een woord heeft alleen letters." << "";
-    QTest::newRow("hyphen") << "zee-egel" << QStringList{} << "'zee-egel' heeft het teken '-'; een woord heeft alleen de letters a tot en met z." << "";
-    QTest::newRow("emoji") << QString::fromUtf8("kat\xF0\x9F\x90\xB1") << QStringList{} << QString::fromUtf8("heeft het teken '\xF0\x9F\x90\xB1'") << "";
-    QTest::newRow("control character") << QString::fromUtf8("ka\x01t") << QStringList{} << "heeft het teken U+0001" << "";
-    QTest::newRow("empty") << "" << QStringList{} << "Een woord moet minstens één letter hebben." << "";
-    QTest::newRow("only spaces") << "   " << QStringList{} << "Een woord moet minstens één letter hebben." << "";
-    QTest::newRow("too long") << QString(21, u'a') << QStringList{} << "is te lang: een woord heeft hoogstens 20 letters; dit woord heeft er 21." << "";
-    QTest::newRow("twice") << "blad" << QStringList{"eikel", "blad"} << "Het woord 'blad' staat al in dit thema." << "";
+    QTest::newRow("good") << "blad" << QStringList{"eikel"} << ""
+                          << "";
+    QTest::newRow("one letter") << "a" << QStringList{} << ""
+                                << "";
+    QTest::newRow("twenty letters") << QString(20, u'z') << QStringList{} << ""
+                                    << "";
+    QTest::newRow("capital")
+        << "Sinterklaas" << QStringList{}
+        << "'Sinterklaas' heeft een hoofdletter; een woord heeft alleen kleine letters. Schrijf 'sinterklaas'."
+        << "sinterklaas";
+    QTest::newRow("spaces around") << " pompoen " << QStringList{}
+                                   << "' pompoen ' heeft een spatie ervoor of erachter. Schrijf 'pompoen'."
+                                   << "pompoen";
+    QTest::newRow("capital, fix taken") << "Blad" << QStringList{"blad"}
+                                        << "'Blad' heeft een hoofdletter; een woord heeft alleen kleine letters."
+                                        << "";
+    QTest::newRow("capital, fix too long") << QString(21, u'A') << QStringList{} << "heeft een hoofdletter"
+                                           << "";
+    QTest::newRow("accents") << "één" << QStringList{}
+                             << "'één' heeft de letter 'é'; het toetsenbord van het kind heeft alleen de letters a tot "
+                                "en met z, zonder accenten of puntjes."
+                             << "";
+    QTest::newRow("diaeresis") << "ruïne" << QStringList{} << "'ruïne' heeft de letter 'ï'"
+                               << "";
+    QTest::newRow("capital accent") << "Ève" << QStringList{} << "de letter 'È'"
+                                    << "";
+    QTest::newRow("combining accent") << QString::fromUtf8("e\xCC\x81n") << QStringList{} << "heeft een accent"
+                                      << "";
+    QTest::newRow("space inside") << "de boerderij" << QStringList{}
+                                  << "'de boerderij' heeft een spatie; een woord is één woord, zonder spaties."
+                                  << "";
+    QTest::newRow("digit") << "k3" << QStringList{} << "'k3' heeft een cijfer ('3'); een woord heeft alleen letters."
+                           << "";
+    QTest::newRow("hyphen") << "zee-egel" << QStringList{}
+                            << "'zee-egel' heeft het teken '-'; een woord heeft alleen de letters a tot en met z."
+                            << "";
+    QTest::newRow("emoji") << QString::fromUtf8("kat\xF0\x9F\x90\xB1") << QStringList{}
+                           << QString::fromUtf8("heeft het teken '\xF0\x9F\x90\xB1'") << "";
+    QTest::newRow("control character") << QString::fromUtf8("ka\x01t") << QStringList{} << "heeft het teken U+0001"
+                                       << "";
+    QTest::newRow("empty") << "" << QStringList{} << "Een woord moet minstens één letter hebben."
+                           << "";
+    QTest::newRow("only spaces") << "   " << QStringList{} << "Een woord moet minstens één letter hebben."
+                                 << "";
+    QTest::newRow("too long") << QString(21, u'a') << QStringList{}
+                              << "is te lang: een woord heeft hoogstens 20 letters; dit woord heeft er 21."
+                              << "";
+    QTest::newRow("twice") << "blad" << QStringList{"eikel", "blad"} << "Het woord 'blad' staat al in dit thema."
+                           << "";
 }
 
 void TestThemeFile::wordRules()
@@ -626,14 +681,21 @@ void TestThemeFile::themeNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("plain") << "Herfst" << "";
-    QTest::newRow("accents and signs") << "Één, twee & drie!" << "";
+    QTest::newRow("plain") << "Herfst"
+                           << "";
+    QTest::newRow("accents and signs") << "Één, twee & drie!"
+                                       << "";
     QTest::newRow("forty characters") << QString(40, u'x') << "";
-    QTest::newRow("empty") << "" << "Een thema moet een naam hebben.";
-    QTest::newRow("spaces") << "  " << "Een thema moet een naam hebben.";
-    QTest::newRow("space around") << "Herfst " << "mag niet met een spatie beginnen of eindigen";
-    QTest::newRow("too long") << QString(41, u'x') << "hoogstens 40 tekens hebben; '" + QString(40, u'x') + "…' heeft er 41.";
-    QTest::newRow("line break") << "Herfst\nwinter" << "geen regeleinden";
+    QTest::newRow("empty") << ""
+                           << "Een thema moet een naam hebben.";
+    QTest::newRow("spaces") << "  "
+                            << "Een thema moet een naam hebben.";
+    QTest::newRow("space around") << "Herfst "
+                                  << "mag niet met een spatie beginnen of eindigen";
+    QTest::newRow("too long") << QString(41, u'x')
+                              << "hoogstens 40 tekens hebben; '" + QString(40, u'x') + "…' heeft er 41.";
+    QTest::newRow("line break") << "Herfst\nwinter"
+                                << "geen regeleinden";
     QTest::newRow("right-to-left override") << QString::fromUtf8("Herfst\xE2\x80\xAE") << "geen regeleinden";
     QTest::newRow("decomposed accent") << QStringLiteral("Cafe\u0301") << "";
     QTest::newRow("three accents on a letter") << QStringLiteral("a\u0301\u0308\u0327") << "";
@@ -677,7 +739,8 @@ void TestThemeFile::roundTrip()
         QCOMPARE(b.word, a.word);
         QCOMPARE(b.star, a.star);
         QCOMPARE(b.picture.data, a.picture.data);  // kept as written: no second encoding
-        QCOMPARE(b.picture.image.convertToFormat(QImage::Format_ARGB32), a.picture.image.convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(b.picture.image.convertToFormat(QImage::Format_ARGB32),
+                 a.picture.image.convertToFormat(QImage::Format_ARGB32));
         QCOMPARE(b.sound, a.sound);
         QCOMPARE(b.voice, a.voice);
     }
@@ -715,7 +778,8 @@ void TestThemeFile::acceptedVariants_data()
 
     QJsonObject jpegAsPng = withFirstWord(herfstJson(), "plaatje", "plaatjes/blad.png");
     QTest::newRow("JPEG named .png: the content decides")
-        << themeZip(jpegAsPng, replaced(herfstFiles(), "plaatjes/blad.png", encoded(testImage(64, 48), "jpeg"))) << "jpg";
+        << themeZip(jpegAsPng, replaced(herfstFiles(), "plaatjes/blad.png", encoded(testImage(64, 48), "jpeg")))
+        << "jpg";
     QTest::newRow("folder entries of the named files")
         << themeZip(herfstJson(), QList<Member>{{"plaatjes/", {}}, {"geluiden/", {}}} + herfstFiles()) << "png";
     QList<Member> bom{{"thema.json", "\xEF\xBB\xBF" + QJsonDocument(herfstJson()).toJson()}};
@@ -729,18 +793,19 @@ void TestThemeFile::acceptedVariants_data()
     QTest::newRow("nothing compressed") << themeZip(herfstJson(), stored) << "png";
     QTest::newRow("voice beside a recording")
         << themeZip(withFirstWord(herfstJson(), "stem", "geluiden/blad.wav"), herfstFiles()) << "png";
-    QTest::newRow("star on the edges") << themeZip(withFirstWord(herfstJson(), "ster", QJsonArray{0, 1}), herfstFiles()) << "png";
-    QTest::newRow("nineteen words")
-        << themeZip(withWords(herfstJson(),
-                              [] {
-                                  QJsonArray words;
-                                  for (char c = 'a'; c < 'a' + 19; ++c)
-                                      words.append(QJsonObject{{"woord", QString(3, QChar(c))}, {"plaatje", "plaatjes/eikel.jpg"}});
-                                  words[0] = QJsonObject{{"woord", "aaa"}, {"plaatje", "plaatjes/blad.png"}, {"geluid", "geluiden/blad.wav"}};
-                                  return words;
-                              }()),
-                    herfstFiles())
-        << "png";
+    QTest::newRow("star on the edges") << themeZip(withFirstWord(herfstJson(), "ster", QJsonArray{0, 1}), herfstFiles())
+                                       << "png";
+    QTest::newRow("nineteen words") << themeZip(
+        withWords(herfstJson(),
+                  [] {
+                      QJsonArray words;
+                      for (char c = 'a'; c < 'a' + 19; ++c)
+                          words.append(QJsonObject{{"woord", QString(3, QChar(c))}, {"plaatje", "plaatjes/eikel.jpg"}});
+                      words[0] = QJsonObject{
+                          {"woord", "aaa"}, {"plaatje", "plaatjes/blad.png"}, {"geluid", "geluiden/blad.wav"}};
+                      return words;
+                  }()),
+        herfstFiles()) << "png";
 }
 
 void TestThemeFile::acceptedVariants()
@@ -753,7 +818,8 @@ void TestThemeFile::acceptedVariants()
     const Checked<QByteArray> again = writeTheme(theme.value());
     QVERIFY2(again, qPrintable(again.reason()));
     QVERIFY(readTheme(again.value()).value() == theme.value());
-    QVERIFY(again.value().contains(QStringLiteral("plaatjes/%1.%2").arg(theme.value().words[0].word, extension).toUtf8()));
+    QVERIFY(
+        again.value().contains(QStringLiteral("plaatjes/%1.%2").arg(theme.value().words[0].word, extension).toUtf8()));
 }
 
 void TestThemeFile::badFiles_data()
@@ -777,11 +843,14 @@ void TestThemeFile::badFiles_data()
     QTest::newRow("81 entries") << zipOf(many) << "Dit spelthema heeft 81 onderdelen; hoogstens 80 kan.";
     QTest::newRow("../x") << themeZip(herfstJson(), files + QList<Member>{{"../x", "x"}})
                           << "Dit spelthema heeft een onderdeel dat buiten zijn map wijst ('../x'); dat mag niet.";
-    QTest::newRow("plaatjes/../../x") << themeZip(herfstJson(), files + QList<Member>{{"plaatjes/../../x", "x"}})
-                                      << "Dit spelthema heeft een onderdeel dat buiten zijn map wijst ('plaatjes/../../x'); dat mag niet.";
-    QTest::newRow("absolute name") << themeZip(herfstJson(), files + QList<Member>{{"/etc/passwd", "x"}})
-                                   << "Dit spelthema heeft een onderdeel met een absoluut pad ('/etc/passwd'); dat mag niet.";
-    QTest::newRow("drive letter") << themeZip(herfstJson(), files + QList<Member>{{"C:/x", "x"}}) << "Dit spelthema heeft een onderdeel met een absoluut pad ('C:/x'); dat mag niet.";
+    QTest::newRow("plaatjes/../../x")
+        << themeZip(herfstJson(), files + QList<Member>{{"plaatjes/../../x", "x"}})
+        << "Dit spelthema heeft een onderdeel dat buiten zijn map wijst ('plaatjes/../../x'); dat mag niet.";
+    QTest::newRow("absolute name")
+        << themeZip(herfstJson(), files + QList<Member>{{"/etc/passwd", "x"}})
+        << "Dit spelthema heeft een onderdeel met een absoluut pad ('/etc/passwd'); dat mag niet.";
+    QTest::newRow("drive letter") << themeZip(herfstJson(), files + QList<Member>{{"C:/x", "x"}})
+                                  << "Dit spelthema heeft een onderdeel met een absoluut pad ('C:/x'); dat mag niet.";
     QTest::newRow("backslash") << themeZip(herfstJson(), files + QList<Member>{{"plaatjes\\x", "x"}})
                                << "Dit spelthema heeft een onderdeel met een ongeldige naam ('plaatjes\\x').";
     QByteArray duplicate = themeZip(herfstJson(), files + QList<Member>{{"plaatjes/blad.pnh", "x"}});
@@ -789,10 +858,12 @@ void TestThemeFile::badFiles_data()
     QTest::newRow("duplicate entry") << duplicate << "Dit spelthema heeft het onderdeel 'plaatjes/blad.png' twee keer.";
     QByteArray encrypted = herfst();
     patchEntry(encrypted, "geluiden/blad.wav", 6, QByteArray("\x01\x00", 2));
-    QTest::newRow("encrypted entry") << encrypted << "Het onderdeel 'geluiden/blad.wav' is versleuteld; een spelthema mag niet versleuteld zijn.";
+    QTest::newRow("encrypted entry")
+        << encrypted << "Het onderdeel 'geluiden/blad.wav' is versleuteld; een spelthema mag niet versleuteld zijn.";
     const QByteArray zeros(4 * 1024 * 1024, '\0');
-    QTest::newRow("claims more than 3 MB") << themeZip(herfstJson(), replaced(files, "geluiden/blad.wav", zeros))
-                                           << "Het onderdeel 'geluiden/blad.wav' is te groot (4 MB); hoogstens 3 MB kan.";
+    QTest::newRow("claims more than 3 MB")
+        << themeZip(herfstJson(), replaced(files, "geluiden/blad.wav", zeros))
+        << "Het onderdeel 'geluiden/blad.wav' is te groot (4 MB); hoogstens 3 MB kan.";
     QByteArray bomb = themeZip(herfstJson(), replaced(files, "geluiden/blad.wav", zeros));
     patchEntry(bomb, "geluiden/blad.wav", 22, le32(1000));
     QTest::newRow("unpacks past what it claims") << bomb << "Het onderdeel 'geluiden/blad.wav' is uitgepakt groter dan";
@@ -815,13 +886,15 @@ void TestThemeFile::badFiles_data()
     QTest::newRow("JSON array") << zipOf(array + files) << "thema.json moet één JSON-object zijn.";
     QJsonObject format2 = herfstJson();
     format2["formaat"] = 2;
-    QTest::newRow("formaat 2") << themeZip(format2, files) << "Dit spelthema heeft formaat 2; dit programma leest alleen formaat 1.";
+    QTest::newRow("formaat 2") << themeZip(format2, files)
+                               << "Dit spelthema heeft formaat 2; dit programma leest alleen formaat 1.";
     QJsonObject noFormat = herfstJson();
     noFormat.remove("formaat");
     QTest::newRow("no formaat") << themeZip(noFormat, files) << "thema.json mist het veld 'formaat'.";
     QJsonObject textFormat = herfstJson();
     textFormat["formaat"] = "1";
-    QTest::newRow("formaat as text") << themeZip(textFormat, files) << "In thema.json moet 'formaat' een geheel getal zijn.";
+    QTest::newRow("formaat as text") << themeZip(textFormat, files)
+                                     << "In thema.json moet 'formaat' een geheel getal zijn.";
     QJsonObject unknown = herfstJson();
     unknown["kluer"] = "#ffffff";
     QTest::newRow("unknown field") << themeZip(unknown, files) << "thema.json heeft een onbekend veld 'kluer'.";
@@ -833,32 +906,42 @@ void TestThemeFile::badFiles_data()
     QTest::newRow("empty name") << themeZip(emptyName, files) << "Een thema moet een naam hebben.";
     QJsonObject accents = herfstJson();
     accents["naam"] = QString::fromUtf8("\xCC\x81\xCC\x81");
-    QTest::newRow("name of accents only") << themeZip(accents, files) << "De naam van een thema moet minstens één letter, cijfer of teken hebben.";
+    QTest::newRow("name of accents only")
+        << themeZip(accents, files) << "De naam van een thema moet minstens één letter, cijfer of teken hebben.";
     QJsonObject tower = herfstJson();
     tower["naam"] = QStringLiteral("Herfst") + QString(4, QChar(0x0301));
-    QTest::newRow("four accents on a letter") << themeZip(tower, files) << "De naam van een thema heeft een letter met meer dan 3 accenten.";
+    QTest::newRow("four accents on a letter")
+        << themeZip(tower, files) << "De naam van een thema heeft een letter met meer dan 3 accenten.";
     QByteArray surrogate = json;
     surrogate.replace("\"Herfst\"", "\"Herfst\\ud800\"");
-    QTest::newRow("lone surrogate") << zipOf(QList<Member>{{"thema.json", surrogate}} + files) << "De naam van een thema heeft een ongeldig teken.";
+    QTest::newRow("lone surrogate") << zipOf(QList<Member>{{"thema.json", surrogate}} + files)
+                                    << "De naam van een thema heeft een ongeldig teken.";
     QJsonObject colour = herfstJson();
     colour["kleur"] = "red";
-    QTest::newRow("colour by name") << themeZip(colour, files) << "In thema.json is 'kleur' geen kleur van de vorm \"#rrggbb\".";
-    QTest::newRow("no words") << themeZip(withWords(herfstJson(), {}), files) << "Een thema moet minstens één woord hebben; dit bestand heeft er geen.";
+    QTest::newRow("colour by name") << themeZip(colour, files)
+                                    << "In thema.json is 'kleur' geen kleur van de vorm \"#rrggbb\".";
+    QTest::newRow("no words") << themeZip(withWords(herfstJson(), {}), files)
+                              << "Een thema moet minstens één woord hebben; dit bestand heeft er geen.";
     QJsonArray twentySix;
     for (char c = 'a'; c <= 'z'; ++c)
         twentySix.append(QJsonObject{{"woord", QString(2, QChar(c))}, {"plaatje", "plaatjes/eikel.jpg"}});
     QTest::newRow("26 words") << themeZip(withWords(herfstJson(), twentySix), files)
                               << "Een thema mag hoogstens 19 woorden hebben; dit bestand heeft er 26.";
-    QTest::newRow("word with a capital") << themeZip(withFirstWord(herfstJson(), "woord", "Blad"), files)
-                                         << "Woord 1: 'Blad' heeft een hoofdletter; een woord heeft alleen kleine letters. Schrijf 'blad'.";
-    QTest::newRow("word with an accent") << themeZip(withFirstWord(herfstJson(), "woord", "ruïne"), files) << "Woord 1: 'ruïne' heeft de letter 'ï'";
-    QTest::newRow("word twice") << themeZip(withWords(herfstJson(), {QJsonObject{{"woord", "blad"}, {"plaatje", "plaatjes/blad.png"}},
-                                                                     QJsonObject{{"woord", "blad"}, {"plaatje", "plaatjes/eikel.jpg"}}}),
-                                            files)
-                                << "Woord 2: Het woord 'blad' staat al in dit thema.";
-    QTest::newRow("word as number") << themeZip(withFirstWord(herfstJson(), "woord", 7), files) << "Woord 1 in thema.json mist het woord zelf ('woord').";
-    QTest::newRow("word not an object") << themeZip(withWords(herfstJson(), {"blad"}), files) << "Woord 1 in thema.json is geen JSON-object.";
-    QTest::newRow("unknown field of a word") << themeZip(withFirstWord(herfstJson(), "stemm", "x"), files) << "Woord 1 in thema.json heeft een onbekend veld 'stemm'.";
+    QTest::newRow("word with a capital") << themeZip(
+        withFirstWord(herfstJson(), "woord", "Blad"),
+        files) << "Woord 1: 'Blad' heeft een hoofdletter; een woord heeft alleen kleine letters. Schrijf 'blad'.";
+    QTest::newRow("word with an accent") << themeZip(withFirstWord(herfstJson(), "woord", "ruïne"), files)
+                                         << "Woord 1: 'ruïne' heeft de letter 'ï'";
+    QTest::newRow("word twice") << themeZip(
+        withWords(herfstJson(), {QJsonObject{{"woord", "blad"}, {"plaatje", "plaatjes/blad.png"}},
+                                 QJsonObject{{"woord", "blad"}, {"plaatje", "plaatjes/eikel.jpg"}}}),
+        files) << "Woord 2: Het woord 'blad' staat al in dit thema.";
+    QTest::newRow("word as number") << themeZip(withFirstWord(herfstJson(), "woord", 7), files)
+                                    << "Woord 1 in thema.json mist het woord zelf ('woord').";
+    QTest::newRow("word not an object") << themeZip(withWords(herfstJson(), {"blad"}), files)
+                                        << "Woord 1 in thema.json is geen JSON-object.";
+    QTest::newRow("unknown field of a word") << themeZip(withFirstWord(herfstJson(), "stemm", "x"), files)
+                                             << "Woord 1 in thema.json heeft een onbekend veld 'stemm'.";
     QTest::newRow("no picture") << themeZip(withFirstWord(herfstJson(), "plaatje", QJsonValue::Undefined), files)
                                 << "Bij 'blad' in thema.json ontbreekt het plaatje ('plaatje').";
     QTest::newRow("star outside") << themeZip(withFirstWord(herfstJson(), "ster", QJsonArray{0.5, 1.5}), files)
@@ -880,12 +963,14 @@ void TestThemeFile::badFiles_data()
                                      << "Het plaatje 'plaatjes/boom.png' van 'blad' staat niet in het bestand.";
     QTest::newRow("picture is thema.json") << themeZip(withFirstWord(herfstJson(), "plaatje", "thema.json"), files)
                                            << "Het plaatje 'thema.json' van 'blad' staat niet in het bestand.";
-    QTest::newRow("picture is a folder") << themeZip(withFirstWord(herfstJson(), "plaatje", "plaatjes/"), QList<Member>{{"plaatjes/", {}}} + files)
+    QTest::newRow("picture is a folder") << themeZip(withFirstWord(herfstJson(), "plaatje", "plaatjes/"),
+                                                     QList<Member>{{"plaatjes/", {}}} + files)
                                          << "Het plaatje 'plaatjes/' van 'blad' staat niet in het bestand.";
     QTest::newRow("sound missing") << themeZip(herfstJson(), files.first(2))
                                    << "Het geluid 'geluiden/blad.wav' van 'blad' staat niet in het bestand.";
-    QTest::newRow("entry nobody names") << themeZip(herfstJson(), files + QList<Member>{{"leesmij.txt", "hallo"}})
-                                        << "Dit spelthema heeft het onderdeel 'leesmij.txt', dat thema.json niet noemt; dat mag niet.";
+    QTest::newRow("entry nobody names")
+        << themeZip(herfstJson(), files + QList<Member>{{"leesmij.txt", "hallo"}})
+        << "Dit spelthema heeft het onderdeel 'leesmij.txt', dat thema.json niet noemt; dat mag niet.";
     QTest::newRow("folder nobody names") << themeZip(herfstJson(), files + QList<Member>{{"extra/", {}}})
                                          << "Dit spelthema heeft het onderdeel 'extra/', dat thema.json niet noemt";
 
@@ -894,30 +979,44 @@ void TestThemeFile::badFiles_data()
     svg[0] = {"plaatjes/blad.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>"};
     QTest::newRow("SVG") << themeZip(withFirstWord(herfstJson(), "plaatje", "plaatjes/blad.svg"), svg)
                          << "Het plaatje van 'blad' is geen PNG- of JPEG-bestand.";
-    QTest::newRow("SVG named .png") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>"))
+    QTest::newRow("SVG named .png") << themeZip(
+        herfstJson(),
+        replaced(files, "plaatjes/blad.png", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>"))
                                     << "Het plaatje van 'blad' is geen PNG- of JPEG-bestand.";
-    QTest::newRow("GIF") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", encoded(testImage(10, 10), "gif")))
+    QTest::newRow("GIF") << themeZip(herfstJson(),
+                                     replaced(files, "plaatjes/blad.png", encoded(testImage(10, 10), "gif")))
                          << "Het plaatje van 'blad' is geen PNG- of JPEG-bestand.";
-    QTest::newRow("header claims 30000 x 30000") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", pngClaiming(30000, 30000)))
-                                                 << "Het plaatje van 'blad' is te groot (30000 × 30000 beeldpunten)";
-    QTest::newRow("header claims 20000 x 1") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", pngClaiming(20000, 1)))
-                                             << "Het plaatje van 'blad' is te groot (20000 × 1 beeldpunten)";
+    QTest::newRow("header claims 30000 x 30000")
+        << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", pngClaiming(30000, 30000)))
+        << "Het plaatje van 'blad' is te groot (30000 × 30000 beeldpunten)";
+    QTest::newRow("header claims 20000 x 1")
+        << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", pngClaiming(20000, 1)))
+        << "Het plaatje van 'blad' is te groot (20000 × 1 beeldpunten)";
     const QByteArray progressive = progressiveJpeg(testImage(64, 48));
     const int scans = static_cast<int>(progressive.count(QByteArray("\xFF\xDA", 2))) + 40;
-    QTest::newRow("JPEG with a scan repeated") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", withRepeatedLastScan(progressive, 40)))
-                                               << QStringLiteral("Het plaatje van 'blad' is in %1 lagen opgeslagen; hoogstens 32 kan.").arg(scans);
+    QTest::newRow("JPEG with a scan repeated")
+        << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", withRepeatedLastScan(progressive, 40)))
+        << QStringLiteral("Het plaatje van 'blad' is in %1 lagen opgeslagen; hoogstens 32 kan.").arg(scans);
     const auto tooLarge = [](int width, int height, const char *millions) {
-        return QStringLiteral("Het plaatje van 'blad' is te groot (%1 × %2 beeldpunten); een plaatje mag hoogstens 16384 beeldpunten "
-                              "breed of hoog zijn en hoogstens %3 miljoen beeldpunten hebben.").arg(width).arg(height).arg(QLatin1StringView(millions));
+        return QStringLiteral("Het plaatje van 'blad' is te groot (%1 × %2 beeldpunten); een plaatje mag hoogstens "
+                              "16384 beeldpunten "
+                              "breed of hoog zijn en hoogstens %3 miljoen beeldpunten hebben.")
+            .arg(width)
+            .arg(height)
+            .arg(QLatin1StringView(millions));
     };
-    QTest::newRow("progressive JPEG over 16.7 million pixels") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", progressiveJpegHeader(4100, 4100, 3)))
-                                                                << tooLarge(4100, 4100, "16,7");
-    QTest::newRow("progressive CMYK JPEG over 12.5 million pixels") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", progressiveJpegHeader(3600, 3600, 4)))
-                                                                     << tooLarge(3600, 3600, "12,5");
-    QTest::newRow("16-bit PNG over 12.5 million pixels") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", pngClaiming(3600, 3600, 16)))
-                                                          << tooLarge(3600, 3600, "12,5");
-    QTest::newRow("colour PNG over 25.1 million pixels") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", pngClaiming(5100, 5000)))
-                                                          << tooLarge(5100, 5000, "25,1");
+    QTest::newRow("progressive JPEG over 16.7 million pixels")
+        << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", progressiveJpegHeader(4100, 4100, 3)))
+        << tooLarge(4100, 4100, "16,7");
+    QTest::newRow("progressive CMYK JPEG over 12.5 million pixels")
+        << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", progressiveJpegHeader(3600, 3600, 4)))
+        << tooLarge(3600, 3600, "12,5");
+    QTest::newRow("16-bit PNG over 12.5 million pixels")
+        << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", pngClaiming(3600, 3600, 16)))
+        << tooLarge(3600, 3600, "12,5");
+    QTest::newRow("colour PNG over 25.1 million pixels")
+        << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", pngClaiming(5100, 5000)))
+        << tooLarge(5100, 5000, "25,1");
     // Each picture within its limit, together more than a read may take.
     QJsonArray sixteen;
     QList<Member> large;
@@ -926,17 +1025,22 @@ void TestThemeFile::badFiles_data()
         sixteen.append(QJsonObject{{"woord", QString(2, QChar(c))}, {"plaatje", picture}});
         large.append({picture, pngClaiming(4000, 4000), false});
     }
-    QTest::newRow("pictures together too slow to decode") << themeZip(withWords(herfstJson(), sixteen), large)
-        << "De plaatjes van dit spelthema zijn samen zo groot dat het lezen te lang zou duren. Maak de plaatjes kleiner: 1024 beeldpunten breed of hoog is genoeg.";
-    QTest::newRow("markup in a picture's name") << themeZip(withFirstWord(herfstJson(), "plaatje", "<b>x</b>.png"), files)
-                                                << "Het plaatje '<b>x</b>.png' van 'blad' staat niet in het bestand.";
-    QTest::newRow("picture cut off") << themeZip(herfstJson(), replaced(files, "plaatjes/blad.png", encoded(testImage(64, 48), "png").left(60)))
+    QTest::newRow("pictures together too slow to decode")
+        << themeZip(withWords(herfstJson(), sixteen), large)
+        << "De plaatjes van dit spelthema zijn samen zo groot dat het lezen te lang zou duren. Maak de plaatjes "
+           "kleiner: 1024 beeldpunten breed of hoog is genoeg.";
+    QTest::newRow("markup in a picture's name")
+        << themeZip(withFirstWord(herfstJson(), "plaatje", "<b>x</b>.png"), files)
+        << "Het plaatje '<b>x</b>.png' van 'blad' staat niet in het bestand.";
+    QTest::newRow("picture cut off") << themeZip(
+        herfstJson(), replaced(files, "plaatjes/blad.png", encoded(testImage(64, 48), "png").left(60)))
                                      << "Het plaatje van 'blad' is beschadigd en kan niet worden gelezen.";
 
     // Sounds.
     QTest::newRow("sound is no WAV") << themeZip(herfstJson(), replaced(files, "geluiden/blad.wav", "ID3 not a wav"))
                                      << "Het geluid van 'blad' is geen WAV-bestand.";
-    QTest::newRow("sound of 6 seconds") << themeZip(herfstJson(), replaced(files, "geluiden/blad.wav", wavFile(1, 1, 8000, 16, pcm(tone(48000)))))
+    QTest::newRow("sound of 6 seconds") << themeZip(
+        herfstJson(), replaced(files, "geluiden/blad.wav", wavFile(1, 1, 8000, 16, pcm(tone(48000)))))
                                         << "Het geluid van 'blad' duurt 6,0 seconden; hoogstens 5 seconden kan.";
 }
 
@@ -960,7 +1064,8 @@ void TestThemeFile::badFiles()
     out.write(bytes);
     out.close();
     const QString themes = dir.filePath(QStringLiteral("themas"));
-    const ImportResult result = ThemeStore(themes, {}).importFile(file, [](const OwnTheme &, const StoredTheme &) { return true; });
+    const ImportResult result =
+        ThemeStore(themes, {}).importFile(file, [](const OwnTheme &, const StoredTheme &) { return true; });
     QCOMPARE(result.status, ImportStatus::Refused);
     QCOMPARE(result.reason, theme.reason());
     QVERIFY(!QFileInfo::exists(themes));
@@ -976,15 +1081,25 @@ void TestThemeFile::writerRefusesBrokenTheme()
     };
     const Case cases[] = {
         {"capital", [](OwnTheme &t) { t.words[0].word = QStringLiteral("Koe"); }, "'Koe' heeft een hoofdletter"},
-        {"twenty words", [](OwnTheme &t) { while (t.words.size() < 20) { t.words.append(t.words[0]); t.words.last().word = QString(t.words.size(), u'k'); } },
+        {"twenty words",
+         [](OwnTheme &t) {
+             while (t.words.size() < 20) {
+                 t.words.append(t.words[0]);
+                 t.words.last().word = QString(t.words.size(), u'k');
+             }
+         },
          "Een thema mag hoogstens 19 woorden hebben; dit thema heeft er 20."},
         {"no words", [](OwnTheme &t) { t.words.clear(); }, "Een thema moet minstens één woord hebben."},
         {"star", [](OwnTheme &t) { t.words[1].star = QPointF(qQNaN(), 0.5); }, "De plaats van de ster bij 'varken'"},
-        {"picture with metadata", [](OwnTheme &t) { t.words[1].picture.data = withJpegSegment(t.words[1].picture.data, 0xFE, "geheim"); },
+        {"picture with metadata",
+         [](OwnTheme &t) { t.words[1].picture.data = withJpegSegment(t.words[1].picture.data, 0xFE, "geheim"); },
          "Bij 'varken': Het plaatje is niet goed opgeslagen."},
-        {"picture too large", [](OwnTheme &t) { t.words[1].picture.image = QImage(2000, 10, QImage::Format_RGB32); }, "Bij 'varken': Het plaatje is groter dan 1024"},
-        {"sound too long", [](OwnTheme &t) { t.words[0].sound = OwnSound::fromSamples(8000, tone(40001)); }, "Bij 'koe': Het geluid duurt langer dan 5 seconden."},
-        {"transparent colour", [](OwnTheme &t) { t.background = QColor(0, 0, 0, 10); }, "De achtergrondkleur is geen gewone kleur."},
+        {"picture too large", [](OwnTheme &t) { t.words[1].picture.image = QImage(2000, 10, QImage::Format_RGB32); },
+         "Bij 'varken': Het plaatje is groter dan 1024"},
+        {"sound too long", [](OwnTheme &t) { t.words[0].sound = OwnSound::fromSamples(8000, tone(40001)); },
+         "Bij 'koe': Het geluid duurt langer dan 5 seconden."},
+        {"transparent colour", [](OwnTheme &t) { t.background = QColor(0, 0, 0, 10); },
+         "De achtergrondkleur is geen gewone kleur."},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("boerderij.spelthema"));
@@ -1011,7 +1126,9 @@ void TestThemeFile::fullThemeOf61Entries()
     QList<Member> members{{"plaatjes/", {}}, {"geluiden/", {}}, {"stemmen/", {}}};
     for (char c = 'a'; c < 'a' + 19; ++c) {
         const QString word(2, QChar(c));
-        words.append(QJsonObject{{"woord", word}, {"plaatje", "plaatjes/" + word + ".png"}, {"geluid", "geluiden/" + word + ".wav"},
+        words.append(QJsonObject{{"woord", word},
+                                 {"plaatje", "plaatjes/" + word + ".png"},
+                                 {"geluid", "geluiden/" + word + ".wav"},
                                  {"stem", "stemmen/" + word + ".wav"}});
         members.append({"plaatjes/" + word + ".png", encoded(testImage(16 + c - 'a', 12), "png"), false});
         members.append({"geluiden/" + word + ".wav", wavFile(1, 1, 8000, 16, pcm(tone(800)))});
@@ -1089,7 +1206,8 @@ void TestThemeFile::pictureSizes_data()
     QTest::newRow("JPEG, 12 megapixels: a quarter") << encoded(testImage(4000, 3000), "jpeg") << QSize(1000, 750);
     QTest::newRow("JPEG, a half is too large") << encoded(testImage(2100, 1000), "jpeg") << QSize(1024, 487);
     QTest::newRow("JPEG, 1024 as it is") << encoded(testImage(1024, 300), "jpeg") << QSize(1024, 300);
-    QTest::newRow("JPEG, 16 megapixels: an eighth is too small") << encoded(testImage(4624, 3468), "jpeg") << QSize(1024, 768);
+    QTest::newRow("JPEG, 16 megapixels: an eighth is too small")
+        << encoded(testImage(4624, 3468), "jpeg") << QSize(1024, 768);
 }
 
 void TestThemeFile::pictureSizes()
@@ -1119,7 +1237,8 @@ void TestThemeFile::barePicturesAreKept_data()
     QTest::newRow("PNG with a text chunk") << encoded(withText, "png") << false;
     QTest::newRow("PNG with bytes after the end") << png + "verstopt" << false;
     QTest::newRow("JPEG with a comment") << withJpegSegment(jpeg, 0xFE, "juf Anja") << false;
-    QTest::newRow("small JPEG whose only extra is EXIF") << withJpegSegment(jpeg, 0xE1, exifBlock(1, "verstopt")) << false;
+    QTest::newRow("small JPEG whose only extra is EXIF")
+        << withJpegSegment(jpeg, 0xE1, exifBlock(1, "verstopt")) << false;
     QTest::newRow("JPEG with bytes after the end") << jpeg + "PK\x03\x04 verstopt" << false;
     QTest::newRow("PNG over 1024 pixels") << encoded(testImage(1100, 200), "png") << false;
 }
@@ -1174,8 +1293,10 @@ void TestThemeFile::sounds_data()
     const QByteArray second = pcm(tone(16000));
     QTest::newRow("plain") << wavFile(1, 1, 16000, 16, second) << "" << 1000;
     QTest::newRow("exactly 5 s") << wavFile(1, 1, 8000, 16, pcm(tone(40000))) << "" << 5000;
-    QTest::newRow("5 s and one sample") << wavFile(1, 1, 8000, 16, pcm(tone(40001))) << "Het geluid duurt 5,1 seconden; hoogstens 5 seconden kan." << 0;
-    QTest::newRow("a name chunk, dropped") << wavFile(1, 1, 16000, 16, second, QByteArray("LIST\x05\0\0\0juf A\0", 14)) << "" << 1000;
+    QTest::newRow("5 s and one sample") << wavFile(1, 1, 8000, 16, pcm(tone(40001)))
+                                        << "Het geluid duurt 5,1 seconden; hoogstens 5 seconden kan." << 0;
+    QTest::newRow("a name chunk, dropped")
+        << wavFile(1, 1, 16000, 16, second, QByteArray("LIST\x05\0\0\0juf A\0", 14)) << "" << 1000;
     QByteArray extensible(40, '\0');
     qToLittleEndian<quint16>(0xFFFE, extensible.data());
     qToLittleEndian<quint16>(1, extensible.data() + 2);
@@ -1185,21 +1306,32 @@ void TestThemeFile::sounds_data()
     qToLittleEndian<quint16>(16, extensible.data() + 14);
     qToLittleEndian<quint16>(22, extensible.data() + 16);
     std::memcpy(extensible.data() + 24, "\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 16);
-    QByteArray extensibleWav = QByteArray("RIFF\0\0\0\0WAVEfmt \x28\0\0\0", 20) + extensible + "data" + le32(static_cast<quint32>(second.size())) + second;
+    QByteArray extensibleWav = QByteArray("RIFF\0\0\0\0WAVEfmt \x28\0\0\0", 20) + extensible + "data"
+                               + le32(static_cast<quint32>(second.size())) + second;
     QTest::newRow("extensible PCM") << extensibleWav << "" << 1000;
-    QTest::newRow("stereo") << wavFile(1, 2, 16000, 16, second) << "Het geluid heeft 2 kanalen; alleen mono (één kanaal) kan." << 0;
-    QTest::newRow("8 bits") << wavFile(1, 1, 16000, 8, second) << "Het geluid heeft 8 bits per sample; alleen 16 bits kan." << 0;
+    QTest::newRow("stereo") << wavFile(1, 2, 16000, 16, second)
+                            << "Het geluid heeft 2 kanalen; alleen mono (één kanaal) kan." << 0;
+    QTest::newRow("8 bits") << wavFile(1, 1, 16000, 8, second)
+                            << "Het geluid heeft 8 bits per sample; alleen 16 bits kan." << 0;
     QByteArray wideFrames = wavFile(1, 1, 16000, 16, second);
     qToLittleEndian<quint16>(4, wideFrames.data() + 32);  // bytes per frame, in "fmt "
-    QTest::newRow("16 bits, frames of 4 bytes") << wideFrames << "Het geluid is beschadigd: de beschrijving zegt 4 bytes per sample, waar 16 bits mono 2 bytes is." << 0;
-    QTest::newRow("compressed") << wavFile(3, 1, 16000, 32, second) << "Het geluid is gecomprimeerd; alleen PCM kan." << 0;
-    QTest::newRow("rate too high") << wavFile(1, 1, 96000, 16, second) << "Het geluid heeft een bemonsteringsfrequentie van 96000 Hz" << 0;
-    QTest::newRow("rate zero") << wavFile(1, 1, 0, 16, second) << "Het geluid heeft een bemonsteringsfrequentie van 0 Hz" << 0;
+    QTest::newRow("16 bits, frames of 4 bytes")
+        << wideFrames
+        << "Het geluid is beschadigd: de beschrijving zegt 4 bytes per sample, waar 16 bits mono 2 bytes is." << 0;
+    QTest::newRow("compressed") << wavFile(3, 1, 16000, 32, second) << "Het geluid is gecomprimeerd; alleen PCM kan."
+                                << 0;
+    QTest::newRow("rate too high") << wavFile(1, 1, 96000, 16, second)
+                                   << "Het geluid heeft een bemonsteringsfrequentie van 96000 Hz" << 0;
+    QTest::newRow("rate zero") << wavFile(1, 1, 0, 16, second)
+                               << "Het geluid heeft een bemonsteringsfrequentie van 0 Hz" << 0;
     QTest::newRow("no samples") << wavFile(1, 1, 16000, 16, {}) << "Het geluid is leeg." << 0;
     QTest::newRow("cut off") << wavFile(1, 1, 16000, 16, second).chopped(100) << "Het geluid is afgebroken." << 0;
-    QTest::newRow("data before fmt") << QByteArray("RIFF\0\0\0\0WAVEdata\x02\0\0\0\0\0", 22) << "Het geluid is beschadigd: de geluidsgegevens staan voor de beschrijving." << 0;
-    QTest::newRow("huge chunk size") << QByteArray("RIFF\0\0\0\0WAVEfmt \xff\xff\xff\xff", 20) << "Het geluid is afgebroken." << 0;
-    QTest::newRow("only the header") << QByteArray("RIFF\0\0\0\0WAVE", 12) << "Het geluid is beschadigd: de beschrijving van het geluid ontbreekt." << 0;
+    QTest::newRow("data before fmt") << QByteArray("RIFF\0\0\0\0WAVEdata\x02\0\0\0\0\0", 22)
+                                     << "Het geluid is beschadigd: de geluidsgegevens staan voor de beschrijving." << 0;
+    QTest::newRow("huge chunk size") << QByteArray("RIFF\0\0\0\0WAVEfmt \xff\xff\xff\xff", 20)
+                                     << "Het geluid is afgebroken." << 0;
+    QTest::newRow("only the header") << QByteArray("RIFF\0\0\0\0WAVE", 12)
+                                     << "Het geluid is beschadigd: de beschrijving van het geluid ontbreekt." << 0;
     QTest::newRow("MP3") << QByteArray("ID3\x03\0\0\0\0\0\0", 10) << "Het geluid is geen WAV-bestand." << 0;
 }
 
@@ -1238,7 +1370,8 @@ void TestThemeFile::standardFolders()
     const auto restoreDirs = restore("XDG_DATA_DIRS");
     const QString name = QCoreApplication::applicationName();
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
-    qputenv("XDG_DATA_DIRS", (dir.filePath(QStringLiteral("local")) + u':' + dir.filePath(QStringLiteral("usr"))).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS",
+            (dir.filePath(QStringLiteral("local")) + u':' + dir.filePath(QStringLiteral("usr"))).toLocal8Bit());
     QCoreApplication::setApplicationName(QStringLiteral("tobbelwerk"));
     const ThemeStore store = ThemeStore::standard();
     QCoreApplication::setApplicationName(name);
@@ -1281,7 +1414,8 @@ void TestThemeFile::storeListsUnusableThemes()
     const QList<StoredTheme> listed = ThemeStore(own, {school, dir.filePath(QStringLiteral("nowhere"))}).list();
     QStringList seen;
     for (const StoredTheme &t : listed)
-        seen.append(QStringLiteral("%1|%2|%3|%4").arg(QFileInfo(t.path).fileName(), t.name, t.schoolWide ? "school" : "eigen", t.problem));
+        seen.append(QStringLiteral("%1|%2|%3|%4")
+                        .arg(QFileInfo(t.path).fileName(), t.name, t.schoolWide ? "school" : "eigen", t.problem));
     const QStringList expected{
         "boerderij.spelthema|De boerderij|eigen|",
         "herfst.spelthema|Herfst|eigen|",
@@ -1293,15 +1427,18 @@ void TestThemeFile::storeListsUnusableThemes()
     QCOMPARE(seen, expected);
 
     QVERIFY(ThemeStore::load(listed[0].path).value() == themeInCode());
-    QCOMPARE(ThemeStore::load(listed[4].path).reason(), QStringLiteral("Het plaatje van 'blad' is beschadigd en kan niet worden gelezen."));
-    QCOMPARE(ThemeStore::load(dir.filePath(QStringLiteral("weg.spelthema"))).reason(), QStringLiteral("Dit bestand bestaat niet (meer)."));
+    QCOMPARE(ThemeStore::load(listed[4].path).reason(),
+             QStringLiteral("Het plaatje van 'blad' is beschadigd en kan niet worden gelezen."));
+    QCOMPARE(ThemeStore::load(dir.filePath(QStringLiteral("weg.spelthema"))).reason(),
+             QStringLiteral("Dit bestand bestaat niet (meer)."));
     QCOMPARE(ThemeStore::load(own).reason(), QStringLiteral("Dit is geen gewoon bestand."));
     // A file too large is refused before it is read.
     const QString huge = dir.filePath(QStringLiteral("groot.spelthema"));
     QFile file(huge);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(40 * 1024 * 1024));
     file.close();
-    QCOMPARE(ThemeStore::load(huge).reason(), QStringLiteral("Dit bestand is te groot voor een spelthema (40 MB); hoogstens 20 MB kan."));
+    QCOMPARE(ThemeStore::load(huge).reason(),
+             QStringLiteral("Dit bestand is te groot voor een spelthema (40 MB); hoogstens 20 MB kan."));
 }
 
 void TestThemeFile::importAsksBeforeReplacing()
@@ -1392,8 +1529,10 @@ void TestThemeFile::importKeepsBoth()
     cafe["naam"] = QString(40, u'x');
     QVERIFY(store.importBytes(themeZip(cafe, herfstFiles()), {}).status == ImportStatus::Imported);
     QCOMPARE(store.freeName(QString(40, u'x')), QString(36, u'x') + QStringLiteral(" (2)"));
-    const ImportResult cancelled = store.finishImport(store.prepareImportBytes(other), ThemeStore::ReplaceChoice(
-        [](const OwnTheme &, const StoredTheme &) { return ThemeStore::ReplaceAnswer::Cancel; }));
+    const ImportResult cancelled = store.finishImport(
+        store.prepareImportBytes(other), ThemeStore::ReplaceChoice([](const OwnTheme &, const StoredTheme &) {
+            return ThemeStore::ReplaceAnswer::Cancel;
+        }));
     QCOMPARE(cancelled.status, ImportStatus::Declined);
 }
 
@@ -1491,11 +1630,16 @@ void TestThemeFile::fileNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("file");
-    QTest::newRow("plain") << "Herfst" << "herfst.spelthema";
-    QTest::newRow("words and signs") << "Herfst & winter!" << "herfst-winter.spelthema";
-    QTest::newRow("accents") << "Één ruïne" << "een-ruine.spelthema";
-    QTest::newRow("path") << "../../etc/passwd" << "etc-passwd.spelthema";
-    QTest::newRow("nothing usable") << "???" << "thema.spelthema";
+    QTest::newRow("plain") << "Herfst"
+                           << "herfst.spelthema";
+    QTest::newRow("words and signs") << "Herfst & winter!"
+                                     << "herfst-winter.spelthema";
+    QTest::newRow("accents") << "Één ruïne"
+                             << "een-ruine.spelthema";
+    QTest::newRow("path") << "../../etc/passwd"
+                          << "etc-passwd.spelthema";
+    QTest::newRow("nothing usable") << "???"
+                                    << "thema.spelthema";
     QTest::newRow("long") << QString(40, u'x') + "yyy" << QString(40, u'x') + ".spelthema";
     QTest::newRow("cut at a dash") << QString(39, u'x') + " y" << QString(39, u'x') + ".spelthema";
 }
@@ -1540,7 +1684,8 @@ void TestThemeFile::failedSaveKeepsOldFile()
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previousHandler);
     QVERIFY(full);
-    QCOMPARE(*full, QStringLiteral("Het thema is niet bewaard: de schijf is vol of kan niet worden beschreven. Het oude bestand is niet veranderd."));
+    QCOMPARE(*full, QStringLiteral("Het thema is niet bewaard: de schijf is vol of kan niet worden beschreven. Het "
+                                   "oude bestand is niet veranderd."));
     QCOMPARE(readThemeFile(path).value(), before);
     QCOMPARE(filesIn(dir.path()), (QStringList{"bestand", "boerderij.spelthema"}));
 
@@ -1550,7 +1695,8 @@ void TestThemeFile::failedSaveKeepsOldFile()
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         const std::optional<QString> readOnly = saveTheme(theme, path);
         QVERIFY(readOnly);
-        QCOMPARE(*readOnly, QStringLiteral("Het thema is niet bewaard: het bestand boerderij.spelthema mag niet worden veranderd (alleen-lezen)."));
+        QCOMPARE(*readOnly, QStringLiteral("Het thema is niet bewaard: het bestand boerderij.spelthema mag niet worden "
+                                           "veranderd (alleen-lezen)."));
     }
 }
 
@@ -1565,7 +1711,8 @@ void TestThemeFile::importFailingPartWay()
     const QByteArray before = readThemeFile(herfstPath).value();
     QJsonObject bigger = herfstJson();
     bigger.remove("kleur");
-    const QByteArray replacement = themeZip(bigger, replaced(herfstFiles(), "plaatjes/blad.png", encoded(photoImage(500, 400), "png")));
+    const QByteArray replacement =
+        themeZip(bigger, replaced(herfstFiles(), "plaatjes/blad.png", encoded(photoImage(500, 400), "png")));
     OwnTheme boerderij = themeInCode();
     const QByteArray newTheme = writeTheme(boerderij).value();
 
@@ -1575,14 +1722,16 @@ void TestThemeFile::importFailingPartWay()
     rlimit limited = old;
     limited.rlim_cur = static_cast<rlim_t>(before.size() + 100);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const ImportResult replacing = store.importBytes(replacement, [](const OwnTheme &, const StoredTheme &) { return true; });
+    const ImportResult replacing =
+        store.importBytes(replacement, [](const OwnTheme &, const StoredTheme &) { return true; });
     const ImportResult adding = store.importBytes(newTheme, {});
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previousHandler);
 
     for (const ImportResult &result : {replacing, adding}) {
         QCOMPARE(result.status, ImportStatus::NotSaved);
-        QCOMPARE(result.reason, QStringLiteral("Het thema is niet bewaard: de schijf is vol of kan niet worden beschreven. Het oude bestand is niet veranderd."));
+        QCOMPARE(result.reason, QStringLiteral("Het thema is niet bewaard: de schijf is vol of kan niet worden "
+                                               "beschreven. Het oude bestand is niet veranderd."));
         QVERIFY(result.theme);  // still there to play
     }
     QCOMPARE(readThemeFile(herfstPath).value(), before);

@@ -40,7 +40,10 @@ using namespace tobbelwerk;
 
 namespace {
 
-QString tobbelwerkBinary() { return QStringLiteral(TOBBELWERK_BINARY); }
+QString tobbelwerkBinary()
+{
+    return QStringLiteral(TOBBELWERK_BINARY);
+}
 
 QString runTool(const QString &program, const QStringList &arguments)
 {
@@ -70,7 +73,8 @@ QString pdfText(const QString &pdf)
 QList<QImage> renderPages(const QString &pdf, int dpi, const QString &dir)
 {
     const QString prefix = dir + QStringLiteral("/page");
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, prefix});
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, prefix});
     QList<QImage> pages;
     // pdftoppm pads the page number to the width of the last one.
     for (int page = 1;; ++page) {
@@ -92,10 +96,12 @@ QRect toPixels(const QRectF &mm, int dpi)
     return QRectF(mm.left() * f, mm.top() * f, mm.width() * f, mm.height() * f).toAlignedRect();
 }
 
-int toPixel(qreal mm, int dpi) { return int(mm * dpi / 25.4); }
+int toPixel(qreal mm, int dpi)
+{
+    return int(mm * dpi / 25.4);
+}
 
-template <typename Test>
-int countPixels(const QImage &image, const QRect &area, Test test)
+template <typename Test> int countPixels(const QImage &image, const QRect &area, Test test)
 {
     int count = 0;
     const QRect inside = area.intersected(image.rect());
@@ -109,8 +115,7 @@ int countPixels(const QImage &image, const QRect &area, Test test)
 }
 
 // The number of separate shapes (4-connected) of matching pixels in an area.
-template <typename Test>
-int countShapes(const QImage &image, const QRect &area, Test test)
+template <typename Test> int countShapes(const QImage &image, const QRect &area, Test test)
 {
     const QRect inside = area.intersected(image.rect());
     QList<bool> seen(qsizetype(inside.width()) * inside.height(), false);
@@ -145,9 +150,9 @@ struct PlacedWord {
 };
 QList<PlacedWord> pdfWords(const QString &pdf)
 {
-    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
-                                                               QStringLiteral("1"), QStringLiteral("-l"),
-                                                               QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QString html =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                              QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     static const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     constexpr qreal mmPerPoint = 25.4 / 72;
@@ -161,8 +166,7 @@ QList<PlacedWord> pdfWords(const QString &pdf)
 
 // How many separate runs of columns hold a matching pixel in the area: the
 // number of strokes a horizontal cut through the area meets.
-template <typename Test>
-int columnRuns(const QImage &image, const QRect &area, Test test)
+template <typename Test> int columnRuns(const QImage &image, const QRect &area, Test test)
 {
     int runs = 0;
     bool inRun = false;
@@ -177,21 +181,38 @@ int columnRuns(const QImage &image, const QRect &area, Test test)
     return runs;
 }
 
-bool isWhite(const QColor &c) { return c.red() > 245 && c.green() > 245 && c.blue() > 245; }
+bool isWhite(const QColor &c)
+{
+    return c.red() > 245 && c.green() > 245 && c.blue() > 245;
+}
 // The star's fill (#ffd43b) and outline (#d42020), with room for smoothing.
-bool isStarYellow(const QColor &c) { return c.red() > 220 && c.green() > 170 && c.blue() < 120; }
-bool isStarRed(const QColor &c) { return c.red() > 150 && c.green() < 110 && c.blue() < 110; }
+bool isStarYellow(const QColor &c)
+{
+    return c.red() > 220 && c.green() > 170 && c.blue() < 120;
+}
+bool isStarRed(const QColor &c)
+{
+    return c.red() > 150 && c.green() < 110 && c.blue() < 110;
+}
 // The tracing letters' grey (#707070, lighter at a dot's smoothed edge).
 bool isTraceGrey(const QColor &c)
 {
-    return std::abs(c.red() - c.green()) < 12 && std::abs(c.green() - c.blue()) < 12 && c.red() < 200
-           && c.red() > 60;
+    return std::abs(c.red() - c.green()) < 12 && std::abs(c.green() - c.blue()) < 12 && c.red() < 200 && c.red() > 60;
 }
-bool isInk(const QColor &c) { return !isWhite(c); }
+bool isInk(const QColor &c)
+{
+    return !isWhite(c);
+}
 // The start dots' green (#2e9e4f).
-bool isStartGreen(const QColor &c) { return c.green() > c.red() + 60 && c.green() > c.blue() + 40; }
+bool isStartGreen(const QColor &c)
+{
+    return c.green() > c.red() + 60 && c.green() > c.blue() + 40;
+}
 // The writing lines' blue.
-bool isLineBlue(const QColor &c) { return c.blue() > c.red() + 40 && c.blue() > 120; }
+bool isLineBlue(const QColor &c)
+{
+    return c.blue() > c.red() + 40 && c.blue() > 120;
+}
 
 WorksheetContent builtInContent(ThemeId id)
 {
@@ -267,7 +288,6 @@ Run runProgram(const QStringList &arguments, const QString &dataHome = QString()
     return run;
 }
 
-
 }  // namespace
 
 class TestWorksheet : public QObject
@@ -282,8 +302,10 @@ private slots:
         QTest::addColumn<int>("pages");
         // 19 words: 19 pages at 1 a page, 10 at 2, 5 at 4, 4 at 6.
         const std::pair<int, int> layouts[] = {{1, 19}, {2, 10}, {4, 5}, {6, 4}};
-        const std::pair<ThemeId, const char *> themes[] = {{ThemeId::Familie, "familie"}, {ThemeId::Vakantie, "vakantie"},
-                                                           {ThemeId::Lente, "lente"}, {ThemeId::Pasen, "pasen"},
+        const std::pair<ThemeId, const char *> themes[] = {{ThemeId::Familie, "familie"},
+                                                           {ThemeId::Vakantie, "vakantie"},
+                                                           {ThemeId::Lente, "lente"},
+                                                           {ThemeId::Pasen, "pasen"},
                                                            {ThemeId::Tuin, "tuin"}};
         for (const auto &[id, name] : themes) {
             for (const auto &[perPage, pages] : layouts) {
@@ -313,9 +335,9 @@ private slots:
 
         const QString text = pdfText(pdf);
         // The heading of every page: the theme's name, then the name line.
-        const QRegularExpression heading(QStringLiteral("^\\s*%1\\s+Naam:\\s*$")
-                                             .arg(QRegularExpression::escape(content.title)),
-                                         QRegularExpression::MultilineOption);
+        const QRegularExpression heading(
+            QStringLiteral("^\\s*%1\\s+Naam:\\s*$").arg(QRegularExpression::escape(content.title)),
+            QRegularExpression::MultilineOption);
         QCOMPARE(text.count(heading), pages);
         const QStringList tokens = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         for (const WorksheetWord &word : content.words)
@@ -429,9 +451,10 @@ private slots:
         auto green = [](const QColor &c) { return c.green() > 140 && c.red() < 40 && c.blue() < 40; };
         const QRect upperLeft = toPixels(QRectF(picture.topLeft(), picture.size() / 2), dpi).adjusted(2, 2, -2, -2);
         QCOMPARE(countPixels(page, upperLeft, green), upperLeft.width() * upperLeft.height());
-        const QRect starCorner = toPixels(QRectF(picture.left() + 0.7 * picture.width(),
-                                                 picture.top() + 0.7 * picture.height(), 0.2 * picture.width(),
-                                                 0.2 * picture.height()), dpi);
+        const QRect starCorner =
+            toPixels(QRectF(picture.left() + 0.7 * picture.width(), picture.top() + 0.7 * picture.height(),
+                            0.2 * picture.width(), 0.2 * picture.height()),
+                     dpi);
         QVERIFY(countPixels(page, starCorner, isStarYellow) > 0);
         QCOMPARE(countPixels(page, upperLeft, isStarYellow), 0);
     }
@@ -446,14 +469,15 @@ private slots:
                               << QString();
         QTest::newRow("some words") << QStringList{"--werkblad", "pasen", "-o", out, "--woorden", "ei,haas"} << 0
                                     << QString();
-        QTest::newRow("unknown theme") << QStringList{"--werkblad", "zomer", "-o", out} << 2
-                                       << "Onbekend thema: \"zomer\". Kies uit: familie, vakantie, lente, pasen, tuin, of een eigen "
-                                          "thema (naam of .spelthema-bestand).";
+        QTest::newRow("unknown theme")
+            << QStringList{"--werkblad", "zomer", "-o", out} << 2
+            << "Onbekend thema: \"zomer\". Kies uit: familie, vakantie, lente, pasen, tuin, of een eigen "
+               "thema (naam of .spelthema-bestand).";
         QTest::newRow("missing theme file") << QStringList{"--werkblad", "MISSING/herfst.spelthema", "-o", out} << 2
                                             << "Het thema \"MISSING/herfst.spelthema\" kan niet worden gebruikt. Het "
                                                "themabestand \u201cMISSING/herfst.spelthema\u201d bestaat niet.";
-        QTest::newRow("theme by caption") << QStringList{"--werkblad", "lente en water", "-o", out} << 2
-                                          << "Onbekend thema: \"lente en water\"";
+        QTest::newRow("theme by caption")
+            << QStringList{"--werkblad", "lente en water", "-o", out} << 2 << "Onbekend thema: \"lente en water\"";
         QTest::newRow("unknown word") << QStringList{"--werkblad", "familie", "-o", out, "--woorden", "ik,fiets"} << 2
                                       << "Onbekend woord in thema familie: \"fiets\".";
         QTest::newRow("no words") << QStringList{"--werkblad", "familie", "-o", out, "--woorden", ","} << 2
@@ -462,18 +486,20 @@ private slots:
                                     << "Ongeldig aantal woorden per blad: \"3\". Kies 1, 2, 4 of 6.";
         QTest::newRow("per-blad not a number") << QStringList{"--werkblad", "familie", "-o", out, "--per-blad", "vier"}
                                                << 2 << "Ongeldig aantal woorden per blad: \"vier\"";
-        QTest::newRow("per-blad without value") << QStringList{"--werkblad", "familie", "-o", out, "--per-blad"} << 2
-                                                << "Een optie mist haar waarde.";
+        QTest::newRow("per-blad without value")
+            << QStringList{"--werkblad", "familie", "-o", out, "--per-blad"} << 2 << "Een optie mist haar waarde.";
         QTest::newRow("unknown option") << QStringList{"--werkblad", "familie", "-o", out, "--kleur"} << 2
                                         << "Onbekende optie: --kleur";
-        QTest::newRow("both styles") << QStringList{"--werkblad", "familie", "-o", out, "--overtrekken", "--naschrijven"}
+        QTest::newRow("both styles") << QStringList{"--werkblad", "familie",       "-o",
+                                                    out,          "--overtrekken", "--naschrijven"}
                                      << 2 << "Kies --overtrekken of --naschrijven, niet allebei.";
         QTest::newRow("no output") << QStringList{"--werkblad", "familie"} << 2 << "Geef met -o het PDF-bestand op.";
         QTest::newRow("stray argument") << QStringList{"--werkblad", "familie", "-o", out, "extra"} << 2
                                         << "Onverwacht argument: extra";
         QTest::newRow("missing folder") << QStringList{"--werkblad", "familie", "-o", "MISSING/werkblad.pdf"} << 1
                                         << "Kan MISSING/werkblad.pdf niet schrijven: de map MISSING bestaat niet.";
-        QTest::newRow("folder as file") << QStringList{"--werkblad", "familie", "-o", "DIR"} << 1 << "Kan DIR niet schrijven: dat is een map.";
+        QTest::newRow("folder as file") << QStringList{"--werkblad", "familie", "-o", "DIR"} << 1
+                                        << "Kan DIR niet schrijven: dat is een map.";
     }
 
     // The program itself, without a display: exit code, Dutch message on
@@ -605,8 +631,8 @@ private slots:
 
         const QString fromCommand = dir.filePath(QStringLiteral("opdracht.pdf"));
         QProcess process;
-        process.start(tobbelwerkBinary(), {"--werkblad", "lente", "-o", fromCommand, "--per-blad", "2",
-                                           "--naschrijven", "--woorden", kept.join(u',')});
+        process.start(tobbelwerkBinary(), {"--werkblad", "lente", "-o", fromCommand, "--per-blad", "2", "--naschrijven",
+                                           "--woorden", kept.join(u',')});
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 0);
 
@@ -649,10 +675,11 @@ private slots:
         QFETCH(QSizeF, pictureBox);
         constexpr qreal kTolerance = 0.001;  // mm
         const WordCellGeometry g = wordCellGeometry(perPage, slot);
-        for (const auto &[got, want] : {std::pair(g.cell.left(), cell.left()), std::pair(g.cell.top(), cell.top()),
-                                        std::pair(g.cell.width(), cell.width()), std::pair(g.cell.height(), cell.height()),
-                                        std::pair(g.pictureBox.width(), pictureBox.width()),
-                                        std::pair(g.pictureBox.height(), pictureBox.height())})
+        for (const auto &[got, want] :
+             {std::pair(g.cell.left(), cell.left()), std::pair(g.cell.top(), cell.top()),
+              std::pair(g.cell.width(), cell.width()), std::pair(g.cell.height(), cell.height()),
+              std::pair(g.pictureBox.width(), pictureBox.width()),
+              std::pair(g.pictureBox.height(), pictureBox.height())})
             QVERIFY2(std::abs(got - want) < kTolerance, qPrintable(QStringLiteral("%1 != %2").arg(got).arg(want)));
         QVERIFY(g.cell.contains(g.pictureBox) && g.cell.contains(g.linesArea));
     }
@@ -689,8 +716,8 @@ private slots:
         const qreal advance = worksheetTextWidth(letter, lines.letterSize);
         // A band across the middle of the x-height, taller than the distance
         // between two dots, over the first copy of the letter only.
-        const QRect band = toPixels(QRectF(left - 1, first.base - 0.65 * lines.xHeight, advance + 2,
-                                           0.3 * lines.xHeight), dpi);
+        const QRect band =
+            toPixels(QRectF(left - 1, first.base - 0.65 * lines.xHeight, advance + 2, 0.3 * lines.xHeight), dpi);
         QCOMPARE(columnRuns(page, band, isTraceGrey), strokes);
         int darkest = 255;
         for (int y = band.top(); y <= band.bottom(); ++y) {
@@ -700,8 +727,8 @@ private slots:
         QVERIFY2(darkest <= 0x80, qPrintable(QString::number(darkest)));
 
         // One start dot for every copy of the letter on the first line.
-        const QRect set = toPixels(QRectF(lines.left, first.top - 3, lines.right - lines.left,
-                                          first.base - first.top + 6), dpi);
+        const QRect set =
+            toPixels(QRectF(lines.left, first.top - 3, lines.right - lines.left, first.base - first.top + 6), dpi);
         QCOMPARE(countShapes(page, set, isStartGreen), lines.copies);
     }
 
@@ -747,12 +774,14 @@ private slots:
 
         // The traced letters stay between the ends of their lines.
         const QRect linesBand = toPixels(QRectF(cell.cell.left(), lines.lines.first().top, cell.cell.width(),
-                                                lines.lines.last().base - lines.lines.first().top), dpi);
+                                                lines.lines.last().base - lines.lines.first().top),
+                                         dpi);
         const QRect between = toPixels(QRectF(lines.left, 0, lines.right - lines.left, kPageHeight), dpi);
         const QRect rightOfLines(between.right() + 2, linesBand.top(), card.right() - between.right() - 2,
                                  linesBand.height());
-        QVERIFY(countPixels(page, QRect(between.left(), linesBand.top(), between.width(), linesBand.height()),
-                            isTraceGrey) > 0);
+        QVERIFY(
+            countPixels(page, QRect(between.left(), linesBand.top(), between.width(), linesBand.height()), isTraceGrey)
+            > 0);
         QCOMPARE(countPixels(page, rightOfLines, isTraceGrey), 0);
     }
 
@@ -783,7 +812,8 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("kop.pdf"));
         QVERIFY(writeWorksheetPdf(pdf, oneWord(QStringLiteral("ei"), name), WorksheetOptions{4, WritingStyle::Copy}));
         const QList<PlacedWord> words = pdfWords(pdf);
-        const auto naam = std::find_if(words.begin(), words.end(), [](const PlacedWord &w) { return w.text == u"Naam:"; });
+        const auto naam =
+            std::find_if(words.begin(), words.end(), [](const PlacedWord &w) { return w.text == u"Naam:"; });
         QVERIFY(naam != words.end());
         int titleWords = 0;
         for (const PlacedWord &w : words) {
@@ -794,8 +824,9 @@ private slots:
             // On two lines rather than in tiny letters (on one line they
             // would be about half as large): the box is the em size.
             constexpr qreal kSmallestTitle = 4.5;  // mm
-            QVERIFY2(w.box.height() >= kSmallestTitle && w.box.top() >= 5.0,
-                     qPrintable(QStringLiteral("%1 %2 mm high at %3 mm").arg(w.text).arg(w.box.height()).arg(w.box.top())));
+            QVERIFY2(
+                w.box.height() >= kSmallestTitle && w.box.top() >= 5.0,
+                qPrintable(QStringLiteral("%1 %2 mm high at %3 mm").arg(w.text).arg(w.box.height()).arg(w.box.top())));
         }
         QCOMPARE(titleWords, 4);
         QVERIFY(naam->box.right() < 195.0);
@@ -838,8 +869,9 @@ private slots:
         const Run run = runProgram({QStringLiteral("--werkblad"), QStringLiteral("familie"), QStringLiteral("-o"), out},
                                    QString(), 4096);
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.errors,
-                 QStringLiteral("tobbelwerk: Kan %1 niet schrijven: geen toestemming, of de schijf is vol.\n").arg(out));
+        QCOMPARE(
+            run.errors,
+            QStringLiteral("tobbelwerk: Kan %1 niet schrijven: geen toestemming, of de schijf is vol.\n").arg(out));
         const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         if (!earlierFile) {
             QCOMPARE(left, QStringList());

@@ -65,9 +65,7 @@ void ChooserThemes::start()
     auto result = std::make_shared<QList<Entry>>();
     m_result = result;
     // The thread works on copies: the store's folders and what is known.
-    m_thread = QThread::create([store = *m_store, known = m_cache, result] {
-        *result = readThemes(store, known);
-    });
+    m_thread = QThread::create([store = *m_store, known = m_cache, result] { *result = readThemes(store, known); });
     connect(m_thread, &QThread::finished, this, &ChooserThemes::finished);
     m_thread->start(QThread::LowPriority);
 }

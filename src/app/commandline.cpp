@@ -46,8 +46,9 @@ std::optional<KlankenCommandResult> runKlankenCommand(const QStringList &argumen
     for (const QString &word : words) {
         if (!klanken::isPlainWord(word)) {
             result.exitCode = 2;
-            result.errors += QStringLiteral("Het woord '%1' kan niet in klanken: gebruik alleen de kleine letters a tot en met z.\n")
-                                 .arg(word);
+            result.errors +=
+                QStringLiteral("Het woord '%1' kan niet in klanken: gebruik alleen de kleine letters a tot en met z.\n")
+                    .arg(word);
             continue;
         }
         result.output += word + QStringLiteral(": ") + klanken::splitWord(word).join(u' ') + u'\n';
@@ -57,33 +58,32 @@ std::optional<KlankenCommandResult> runKlankenCommand(const QStringList &argumen
 
 QString commandLineHelp()
 {
-    return QStringLiteral(
-               "Gebruik: tobbelwerk [opties] [THEMA.spelthema]\n"
-               "       tobbelwerk --klanken WOORD...\n"
-               "       tobbelwerk --groep-import leerlingen.csv [--groep-map MAP]\n"
-               "       tobbelwerk --groep-export BESTAND.csv [--groep-map MAP]\n"
-               "       tobbelwerk --werkblad THEMA -o BESTAND.pdf [--per-blad 1|2|4|6]\n"
-               "                  [--overtrekken|--naschrijven] [--woorden woord1,woord2,...]\n"
-               "\n"
-               "Opties:\n"
-               "  --stil      Start zonder geluid (alleen deze keer; het menu\n"
-               "              OPENEN > Geluid zet het weer aan).\n"
-               "  -h, --help  Toon deze hulp en stop.\n"
-               "\n"
-               "Een THEMA.spelthema-bestand (een thema van een collega) wordt\n"
-               "toegevoegd aan de eigen thema's en meteen geopend.\n"
-               "\n"
-               "--klanken WOORD...  Toon elk woord in zijn klanken, een regel per woord,\n"
-               "                  bijvoorbeeld \"huis: h ui s\". Alleen de letters a tot en met z.\n"
-               "\n"
-               "--groep-map MAP   Gebruik deze keer MAP als map van de groep.\n"
-               "--groep-import leerlingen.csv\n"
-               "                  Voeg de kinderen uit een CSV-bestand toe aan de groep\n"
-               "                  (naam;plaatje;nummer, plaatje en nummer mogen leeg zijn).\n"
-               "--groep-export BESTAND.csv\n"
-               "                  Bewaar alle resultaten van de groep als CSV voor een\n"
-               "                  rekenblad (één regel per keer nakijken).\n"
-               "\n")
+    return QStringLiteral("Gebruik: tobbelwerk [opties] [THEMA.spelthema]\n"
+                          "       tobbelwerk --klanken WOORD...\n"
+                          "       tobbelwerk --groep-import leerlingen.csv [--groep-map MAP]\n"
+                          "       tobbelwerk --groep-export BESTAND.csv [--groep-map MAP]\n"
+                          "       tobbelwerk --werkblad THEMA -o BESTAND.pdf [--per-blad 1|2|4|6]\n"
+                          "                  [--overtrekken|--naschrijven] [--woorden woord1,woord2,...]\n"
+                          "\n"
+                          "Opties:\n"
+                          "  --stil      Start zonder geluid (alleen deze keer; het menu\n"
+                          "              OPENEN > Geluid zet het weer aan).\n"
+                          "  -h, --help  Toon deze hulp en stop.\n"
+                          "\n"
+                          "Een THEMA.spelthema-bestand (een thema van een collega) wordt\n"
+                          "toegevoegd aan de eigen thema's en meteen geopend.\n"
+                          "\n"
+                          "--klanken WOORD...  Toon elk woord in zijn klanken, een regel per woord,\n"
+                          "                  bijvoorbeeld \"huis: h ui s\". Alleen de letters a tot en met z.\n"
+                          "\n"
+                          "--groep-map MAP   Gebruik deze keer MAP als map van de groep.\n"
+                          "--groep-import leerlingen.csv\n"
+                          "                  Voeg de kinderen uit een CSV-bestand toe aan de groep\n"
+                          "                  (naam;plaatje;nummer, plaatje en nummer mogen leeg zijn).\n"
+                          "--groep-export BESTAND.csv\n"
+                          "                  Bewaar alle resultaten van de groep als CSV voor een\n"
+                          "                  rekenblad (één regel per keer nakijken).\n"
+                          "\n")
            + worksheetCommandHelp();
 }
 

@@ -43,7 +43,7 @@ namespace tobbelwerk {
 
 namespace {
 constexpr unsigned int kClientColour = 0x008AE2EA;  // RGB 234, 226, 138
-constexpr int kRestoredClientWidth = 9930;           // twips
+constexpr int kRestoredClientWidth = 9930;          // twips
 constexpr int kRestoredClientHeight = 6825;
 
 // Names the window list shows for the screens inside the frame.
@@ -73,7 +73,6 @@ bool soundSetting()
         return false;
     return true;
 }
-
 
 // The window title of the messages about own themes.
 const QString kOwnThemeTitle = QStringLiteral("Eigen thema");
@@ -204,9 +203,7 @@ void MainFrame::createActions()
         if (m_ownScreen)
             m_ownScreen->setSaysSoundsAfterRight(checked);
     });
-    connect(m_klanken, &QAction::triggered, this, [this](bool checked) {
-        keepSetting(kSoundsAfterRightKey, checked);
-    });
+    connect(m_klanken, &QAction::triggered, this, [this](bool checked) { keepSetting(kSoundsAfterRightKey, checked); });
 
     auto *kinds = new QActionGroup(this);
     m_schrijven = kinds->addAction(QStringLiteral("&Woorden schrijven"));
@@ -232,9 +229,8 @@ void MainFrame::createActions()
         if (m_ownHakken)
             m_ownHakken->setShowsBoxCount(!checked);
     });
-    connect(m_hakkenHarder, &QAction::triggered, this, [this](bool checked) {
-        keepSetting(kHakkenHarderKey, checked);
-    });
+    connect(m_hakkenHarder, &QAction::triggered, this,
+            [this](bool checked) { keepSetting(kHakkenHarderKey, checked); });
 }
 
 void MainFrame::keepSetting(const QString &key, const QVariant &value)
@@ -289,8 +285,8 @@ void MainFrame::fillWindowList()
         actions[i]->deleteLater();
     }
     int number = 0;
-    for (Screen *screen : {static_cast<Screen *>(m_welcome), static_cast<Screen *>(m_chooser),
-                           static_cast<Screen *>(m_credits)}) {
+    for (Screen *screen :
+         {static_cast<Screen *>(m_welcome), static_cast<Screen *>(m_chooser), static_cast<Screen *>(m_credits)}) {
         if (!screen || !screen->isVisible())
             continue;
         ++number;
@@ -446,21 +442,22 @@ bool MainFrame::openThemeFile(const QString &path)
     // and the teacher may stop the read; nothing is written then.
     const ThemeStore &store = themeStore();
     PreparedImport prepared;
-    const bool done = runStoppable(this, QStringLiteral("Het thema \u201c%1\u201d wordt gelezen\u2026").arg(elidedName(name)),
-                                   [&store, &prepared, path](const std::atomic<bool> &stop) {
-                                       prepared = store.prepareImport(path, &stop);
-                                   });
+    const bool done = runStoppable(
+        this, QStringLiteral("Het thema \u201c%1\u201d wordt gelezen\u2026").arg(elidedName(name)),
+        [&store, &prepared, path](const std::atomic<bool> &stop) { prepared = store.prepareImport(path, &stop); });
     if (endIfAsked() || !done)
         return false;
-    const ImportResult result = store.finishImport(std::move(prepared), [this](const OwnTheme &incoming, const StoredTheme &) {
-        const int chosen = chooseTeacher(
-            QStringLiteral("Je hebt al een ander thema \u201c%1\u201d. Wil je dat vervangen door het thema uit dit "
-                           "bestand, of allebei bewaren?")
-                .arg(incoming.name),
-            {QStringLiteral("Vervangen"), QStringLiteral("Allebei bewaren"), QStringLiteral("Annuleren")});
-        return chosen == 0 ? ThemeStore::ReplaceAnswer::Replace
-                           : chosen == 1 ? ThemeStore::ReplaceAnswer::KeepBoth : ThemeStore::ReplaceAnswer::Cancel;
-    });
+    const ImportResult result =
+        store.finishImport(std::move(prepared), [this](const OwnTheme &incoming, const StoredTheme &) {
+            const int chosen = chooseTeacher(
+                QStringLiteral("Je hebt al een ander thema \u201c%1\u201d. Wil je dat vervangen door het thema uit dit "
+                               "bestand, of allebei bewaren?")
+                    .arg(incoming.name),
+                {QStringLiteral("Vervangen"), QStringLiteral("Allebei bewaren"), QStringLiteral("Annuleren")});
+            return chosen == 0   ? ThemeStore::ReplaceAnswer::Replace
+                   : chosen == 1 ? ThemeStore::ReplaceAnswer::KeepBoth
+                                 : ThemeStore::ReplaceAnswer::Cancel;
+        });
     switch (result.status) {
     case ImportStatus::Refused:
         tellTeacher(QStringLiteral("\u201c%1\u201d kan niet worden geopend. %2").arg(name, result.reason));
@@ -468,9 +465,10 @@ bool MainFrame::openThemeFile(const QString &path)
     case ImportStatus::NotSaved:
         // The theme is good but could not be kept: the child can still play
         // it now, and the teacher is told that it will be gone.
-        tellTeacher(QStringLiteral("Het thema uit \u201c%1\u201d kan niet bij je eigen thema's worden bewaard. %2 Je kunt "
-                                   "het nu wel spelen, maar als het programma stopt, is het weg.")
-                        .arg(name, result.reason));
+        tellTeacher(
+            QStringLiteral("Het thema uit \u201c%1\u201d kan niet bij je eigen thema's worden bewaard. %2 Je kunt "
+                           "het nu wel spelen, maar als het programma stopt, is het weg.")
+                .arg(name, result.reason));
         break;
     case ImportStatus::Imported:
     case ImportStatus::Replaced:
@@ -644,8 +642,8 @@ Screen &MainFrame::exerciseScreen(ThemeId id)
 
 Screen *MainFrame::existingScreen(const QString &objectName) const
 {
-    for (Screen *screen : {static_cast<Screen *>(m_welcome), static_cast<Screen *>(m_chooser),
-                           static_cast<Screen *>(m_credits)}) {
+    for (Screen *screen :
+         {static_cast<Screen *>(m_welcome), static_cast<Screen *>(m_chooser), static_cast<Screen *>(m_credits)}) {
         if (screen && screen->objectName() == objectName)
             return screen;
     }
@@ -722,8 +720,7 @@ void MainFrame::endProgram()
         // program stays, with the theme chooser back when the closing
         // screen had already gone.
         const bool screenShown = (m_welcome && m_welcome->isVisible()) || (m_chooser && m_chooser->isVisible())
-                                 || (m_credits && m_credits->isVisible()) || openExerciseScreen()
-                                 || openHakkenScreen();
+                                 || (m_credits && m_credits->isVisible()) || openExerciseScreen() || openHakkenScreen();
         if (!screenShown)
             themeChooser().Show();
         return;
@@ -766,8 +763,9 @@ void MainFrame::closeEvent(QCloseEvent *event)
 
 bool MainFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool leave = event->type() == QEvent::Close
-                       || (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape);
+    const bool leave =
+        event->type() == QEvent::Close
+        || (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape);
     if (m_tryingOut && m_ownScreen && watched == m_ownScreen.get() && leave && m_ownScreen->isVisible()) {
         // As STOP does, then back to the teacher's window.
         event->ignore();

@@ -184,7 +184,7 @@ private:
     QAction *m_windowListSeparator = nullptr;
     QMenu *m_ownThemes = nullptr;
     QAction *m_addTheme = nullptr;
-    bool m_ownThemesComplete = false;  // the menu shows every file
+    bool m_ownThemesComplete = false;   // the menu shows every file
     std::unique_ptr<QThread> m_lister;  // reads the themes folders for the menu
     QAction *m_makeTheme = nullptr;
     ThemeEditor *m_editor = nullptr;

@@ -194,7 +194,7 @@ void WorksheetDialog::themeChosen()
 {
     const int index = m_theme->currentIndex();
     m_content = index >= 0 && index < m_themes.size() ? readWorksheetContent(m_themes[index], m_store)
-                                                       : Checked<WorksheetContent>(WorksheetContent{});
+                                                      : Checked<WorksheetContent>(WorksheetContent{});
     m_problem->setText(m_content.reason());
     m_problem->setVisible(!m_content);
     fillWords();
@@ -284,8 +284,8 @@ void WorksheetDialog::saveAsPdf()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     // A built-in theme is named by its short name, an own theme by its file.
     const WorksheetTheme chosen = m_themes.value(m_theme->currentIndex());
-    const QString name = chosen.builtIn ? builtInWorksheetName(*chosen.builtIn)
-                                        : QFileInfo(chosen.path).completeBaseName();
+    const QString name =
+        chosen.builtIn ? builtInWorksheetName(*chosen.builtIn) : QFileInfo(chosen.path).completeBaseName();
     const QString suggested = QStringLiteral("%1/werkblad-%2.pdf").arg(folder, name);
     auto *dialog = new QFileDialog(this, QStringLiteral("Bewaar het werkblad"), suggested,
                                    QStringLiteral("PDF-bestanden (*.pdf)"));

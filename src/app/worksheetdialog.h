@@ -73,7 +73,7 @@ private:
     void warn(const QString &message);
 
     const ThemeStore &m_store;
-    QList<WorksheetTheme> m_themes;  // as m_theme lists them
+    QList<WorksheetTheme> m_themes;                            // as m_theme lists them
     Checked<WorksheetContent> m_content = WorksheetContent{};  // of the chosen theme
 
     QComboBox *m_theme = nullptr;

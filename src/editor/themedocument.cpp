@@ -21,10 +21,9 @@ class ThemeChange : public QUndoCommand
 {
 public:
     ThemeChange(ThemeDocument &document, const QString &text, OwnTheme before, OwnTheme after, int row, int mergeId)
-        : QUndoCommand(text), m_document(document), m_before(std::move(before)), m_after(std::move(after)),
-          m_row(row), m_mergeId(mergeId)
-    {
-    }
+        : QUndoCommand(text), m_document(document), m_before(std::move(before)), m_after(std::move(after)), m_row(row),
+          m_mergeId(mergeId)
+    {}
     void undo() override { m_document.apply(m_before, m_row); }
     void redo() override { m_document.apply(m_after, m_row); }
     int id() const override { return m_mergeId; }

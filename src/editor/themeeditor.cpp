@@ -123,7 +123,10 @@ QPushButton *makeButton(const QString &text, const char *name, const QString &ac
     return b;
 }
 
-QString quoted(const QString &text) { return QStringLiteral("\u201c%1\u201d").arg(text); }
+QString quoted(const QString &text)
+{
+    return QStringLiteral("\u201c%1\u201d").arg(text);
+}
 
 }  // namespace
 
@@ -196,11 +199,21 @@ void StarPicture::keyPressEvent(QKeyEvent *event)
     constexpr double step = 0.02;
     QPointF d;
     switch (event->key()) {
-    case Qt::Key_Left: d = {-step, 0}; break;
-    case Qt::Key_Right: d = {step, 0}; break;
-    case Qt::Key_Up: d = {0, -step}; break;
-    case Qt::Key_Down: d = {0, step}; break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Left:
+        d = {-step, 0};
+        break;
+    case Qt::Key_Right:
+        d = {step, 0};
+        break;
+    case Qt::Key_Up:
+        d = {0, -step};
+        break;
+    case Qt::Key_Down:
+        d = {0, step};
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     if (m_image.isNull())
         return;
@@ -307,7 +320,8 @@ QLayout *ThemeEditor::createNameRow()
     form->addRow(QStringLiteral("&Naam:"), m_name);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) { m_document.setName(text); });
     auto *colourRow = new QHBoxLayout;
-    m_colour = makeButton(QStringLiteral("&Kleur kiezen…"), "kleur", QStringLiteral("De achtergrondkleur van het thema"));
+    m_colour =
+        makeButton(QStringLiteral("&Kleur kiezen…"), "kleur", QStringLiteral("De achtergrondkleur van het thema"));
     auto *noColour = makeButton(QStringLiteral("&Gewone kleur"), "gewoneKleur");
     colourRow->addWidget(m_colour);
     colourRow->addWidget(noColour);
@@ -409,7 +423,8 @@ QLayout *ThemeEditor::createSoundRow()
 {
     auto *row = new QHBoxLayout;
     m_record = makeButton(QStringLiteral("Opnemen"), "opnemen");
-    m_play = makeButton(QStringLiteral("A&fspelen"), "afspelen", QStringLiteral("Speel het woord af zoals het kind het hoort"));
+    m_play = makeButton(QStringLiteral("A&fspelen"), "afspelen",
+                        QStringLiteral("Speel het woord af zoals het kind het hoort"));
     m_clearSound = makeButton(QStringLiteral("Wissen"), "wissen", QStringLiteral("Wis de eigen opname van het woord"));
     m_soundState = new QLabel;
     m_soundState->setObjectName(QStringLiteral("geluidStand"));
@@ -430,8 +445,9 @@ QLayout *ThemeEditor::createButtonRow()
     auto *row = new QHBoxLayout;
     QPushButton *tryButton = makeButton(QStringLiteral("Probeer &uit"), "probeerUit",
                                         QStringLiteral("Open het thema zoals het kind het ziet"));
-    QPushButton *saveButton = makeButton(QStringLiteral("Bewa&ren"), "bewaren",
-                                         QStringLiteral("Bewaar het thema; een thema dat nog niet klaar is, als concept"));
+    QPushButton *saveButton =
+        makeButton(QStringLiteral("Bewa&ren"), "bewaren",
+                   QStringLiteral("Bewaar het thema; een thema dat nog niet klaar is, als concept"));
     QPushButton *deleteButton = makeButton(QStringLiteral("Verw&ijderen"), "verwijderen",
                                            QStringLiteral("Verplaats het thema naar de prullenbak"));
     QPushButton *shareButton = makeButton(QStringLiteral("&Delen…"), "delen",
@@ -539,9 +555,9 @@ void ThemeEditor::newTheme()
 bool ThemeEditor::openTheme(const QString &file)
 {
     const bool draft = QFileInfo(file).absolutePath() == QFileInfo(draftFolder(m_store)).absoluteFilePath();
-    Checked<OwnTheme> loaded = runInBackground<Checked<OwnTheme>>(
-        this, QStringLiteral("Het thema wordt geopend\u2026"),
-        [file, draft] { return draft ? loadDraft(file) : ThemeStore::load(file); });
+    Checked<OwnTheme> loaded =
+        runInBackground<Checked<OwnTheme>>(this, QStringLiteral("Het thema wordt geopend\u2026"),
+                                           [file, draft] { return draft ? loadDraft(file) : ThemeStore::load(file); });
     if (!loaded) {
         tell(QStringLiteral("%1 kan niet worden geopend. %2").arg(quoted(QFileInfo(file).fileName()), loaded.reason()));
         fillThemeChoice();
@@ -687,9 +703,9 @@ void ThemeEditor::refreshButtons()
     const QString colourName = theme().background ? theme().background->name() : QStringLiteral("gewone kleur");
     m_colour->setAccessibleDescription(QStringLiteral("Achtergrondkleur: %1").arg(colourName));
     const QColor swatch = theme().background.value_or(QColor(220, 240, 230));
-    m_colour->setStyleSheet(QStringLiteral("background-color: %1; color: %2")
-                                .arg(swatch.name(), swatch.lightness() > 128 ? QStringLiteral("black")
-                                                                             : QStringLiteral("white")));
+    m_colour->setStyleSheet(
+        QStringLiteral("background-color: %1; color: %2")
+            .arg(swatch.name(), swatch.lightness() > 128 ? QStringLiteral("black") : QStringLiteral("white")));
     refreshSound();
 }
 
@@ -730,8 +746,12 @@ void ThemeEditor::refreshSound()
     m_record->setEnabled(recording || (row >= 0 && microphone == Recorder::Microphone::Found));
     QString hint;
     switch (microphone) {
-    case Recorder::Microphone::Unknown: hint = QStringLiteral("De microfoon wordt gezocht…"); break;
-    case Recorder::Microphone::Missing: hint = QStringLiteral("Geen microfoon gevonden"); break;
+    case Recorder::Microphone::Unknown:
+        hint = QStringLiteral("De microfoon wordt gezocht…");
+        break;
+    case Recorder::Microphone::Missing:
+        hint = QStringLiteral("Geen microfoon gevonden");
+        break;
     case Recorder::Microphone::Found:
         hint = recording ? QStringLiteral("Stop de opname")
                          : QStringLiteral("Neem het woord op met de microfoon (hoogstens %1 seconden)")
@@ -805,7 +825,8 @@ bool ThemeEditor::playRecording()
         tell(QStringLiteral("Het geluid staat uit. Zet \u201cGeluid\u201d in het menu aan om de opname te horen."));
         return false;
     }
-    m_speaker.say(clipOf(*said, QStringLiteral("%1/%2").arg(w.sound ? QStringLiteral("eigen") : QStringLiteral("stem"), w.word)));
+    m_speaker.say(
+        clipOf(*said, QStringLiteral("%1/%2").arg(w.sound ? QStringLiteral("eigen") : QStringLiteral("stem"), w.word)));
     return true;
 }
 
@@ -817,8 +838,8 @@ bool ThemeEditor::addWord(const QString &word)
     }
     m_wordMessage->clear();
     if (!fitsOnWorksheet(word)) {
-        m_wordMessage->setText(QStringLiteral("Let op: %1 is lang. Op een werkblad worden de letters er klein van.")
-                                   .arg(quoted(word)));
+        m_wordMessage->setText(
+            QStringLiteral("Let op: %1 is lang. Op een werkblad worden de letters er klein van.").arg(quoted(word)));
     }
     return true;
 }
@@ -853,8 +874,8 @@ void ThemeEditor::applyWordEdit()
     }
     m_wordMessage->clear();
     if (!fitsOnWorksheet(word)) {
-        m_wordMessage->setText(QStringLiteral("Let op: %1 is lang. Op een werkblad worden de letters er klein van.")
-                                   .arg(quoted(word)));
+        m_wordMessage->setText(
+            QStringLiteral("Let op: %1 is lang. Op een werkblad worden de letters er klein van.").arg(quoted(word)));
     }
 }
 
@@ -878,7 +899,8 @@ bool ThemeEditor::setPictureFromFile(const QString &file)
         return false;
     }
     if (f.size() > kMaxPictureFileBytes) {
-        tell(QStringLiteral("%1 is te groot voor een plaatje (hoogstens %2).").arg(name, shownSize(kMaxPictureFileBytes)));
+        tell(QStringLiteral("%1 is te groot voor een plaatje (hoogstens %2).")
+                 .arg(name, shownSize(kMaxPictureFileBytes)));
         return false;
     }
     return setPictureFromBytes(f.read(kMaxPictureFileBytes), name);
@@ -1097,7 +1119,8 @@ bool ThemeEditor::remove()
     // The desktop's wastebasket in the user's data folder. Made here when it
     // does not exist yet, so that the move never falls back to a folder
     // relative to wherever the program was started.
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    const QString trash =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
     QDir().mkpath(trash + QStringLiteral("/files"));
     QDir().mkpath(trash + QStringLiteral("/info"));
     QFile moved(file);
@@ -1121,7 +1144,8 @@ bool ThemeEditor::shareTo(const QString &file)
         tell(QStringLiteral("Het bestand is niet bewaard. %1").arg(*failure));
         return false;
     }
-    m_status->setText(QStringLiteral("Gedeeld als %1.").arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
+    m_status->setText(
+        QStringLiteral("Gedeeld als %1.").arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
     return true;
 }
 
@@ -1134,9 +1158,10 @@ bool ThemeEditor::importFrom(const QString &file)
     PreparedImport prepared = runInBackground<PreparedImport>(
         this, QStringLiteral("Het thema %1 wordt gelezen\u2026").arg(quoted(QFileInfo(file).fileName())),
         [&store, file] { return store.prepareImport(file); });
-    const ImportResult result = m_store.finishImport(std::move(prepared), [this](const OwnTheme &incoming, const StoredTheme &) {
-        return ask(QStringLiteral("Er is al een ander thema %1. Wil je het vervangen?").arg(quoted(incoming.name)));
-    });
+    const ImportResult result =
+        m_store.finishImport(std::move(prepared), [this](const OwnTheme &incoming, const StoredTheme &) {
+            return ask(QStringLiteral("Er is al een ander thema %1. Wil je het vervangen?").arg(quoted(incoming.name)));
+        });
     const QString name = quoted(QFileInfo(file).fileName());
     switch (result.status) {
     case ImportStatus::Refused:

@@ -9,8 +9,7 @@ namespace {
 // Per-theme values are written one line per control, with one column per
 // screen in ThemeId order: frmfamilie, frmvakantie, frmlente, frmpasen,
 // frmtuin. Rectangles are {Left, Top, Width, Height} in twips.
-template <typename T>
-using PerTheme = std::array<T, kThemeCount>;
+template <typename T> using PerTheme = std::array<T, kThemeCount>;
 
 // clang-format off
 constexpr PerTheme<unsigned int> kBackColour = {
@@ -195,29 +194,13 @@ constexpr std::array<QPoint, kRewardCount> rewardPositions(ThemeId id)
 
 // One screen's record: its column of every per-theme line above, plus its
 // own tab order and slot table.
-constexpr ExerciseLayout layoutFor(ThemeId id, const std::array<TabStop, 7> &tabOrder,
-                                   const Slots &pictureSlots)
+constexpr ExerciseLayout layoutFor(ThemeId id, const std::array<TabStop, 7> &tabOrder, const Slots &pictureSlots)
 {
     const std::size_t k = column(id);
     return ExerciseLayout{
-        id,
-        kBackColour[k],
-        kTxttest[k],
-        kTxthok[k],
-        kCmdCreate[k],
-        kCmdcontrole[k],
-        kCmdExit[k],
-        kCmdCHR0[k],
-        kCmdkies0[k],
-        kImage2[k],
-        kBarPicture[k],
-        kBarRect[k],
-        kShape1[k],
-        kShape2[k],
-        kShape3[k],
-        rewardPositions(id),
-        tabOrder,
-        pictureSlots,
+        id,          kBackColour[k], kTxttest[k],  kTxthok[k],          kCmdCreate[k],  kCmdcontrole[k],
+        kCmdExit[k], kCmdCHR0[k],    kCmdkies0[k], kImage2[k],          kBarPicture[k], kBarRect[k],
+        kShape1[k],  kShape2[k],     kShape3[k],   rewardPositions(id), tabOrder,       pictureSlots,
     };
 }
 

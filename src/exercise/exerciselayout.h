@@ -26,11 +26,11 @@ constexpr int kExerciseFrameSide = 45;
 constexpr int kExerciseFrameTop = 330;
 
 // Colours, 0x00BBGGRR.
-constexpr unsigned int kCreateFace = 0x000000FF;     // red
-constexpr unsigned int kCheckFace = 0x00C0FFC0;      // light green
-constexpr unsigned int kExitFace = 0x00000080;       // dark red
-constexpr unsigned int kWordButtonFace = 0x00FF8080; // light blue
-constexpr unsigned int kPanelBorder = 0x00366C00;    // dark green: Shape2 border, Shape3
+constexpr unsigned int kCreateFace = 0x000000FF;      // red
+constexpr unsigned int kCheckFace = 0x00C0FFC0;       // light green
+constexpr unsigned int kExitFace = 0x00000080;        // dark red
+constexpr unsigned int kWordButtonFace = 0x00FF8080;  // light blue
+constexpr unsigned int kPanelBorder = 0x00366C00;     // dark green: Shape2 border, Shape3
 constexpr unsigned int kWhite = 0x00FFFFFF;
 constexpr unsigned int kBlack = 0x00000000;
 constexpr unsigned int kRightGreen = 0x0000FF00;
@@ -84,7 +84,7 @@ struct ExerciseLayout {
     TwipsRect cmdkies0;
     TwipsRect image2;
     BarPicture barPicture;
-    TwipsRect barRect;        // unused when barPicture is None
+    TwipsRect barRect;  // unused when barPicture is None
     TwipsRect shape1;
     TwipsRect shape2;
     TwipsRect shape3;

@@ -30,8 +30,8 @@ PictureBox *makePicture(QWidget *parent, PictureId id, QPoint topLeft, const cha
     return box;
 }
 
-PictureButton *makePictureButton(QWidget *parent, const char *name, const TwipsRect &geometry,
-                                 unsigned int face, PictureId icon, const QString &accessibleName)
+PictureButton *makePictureButton(QWidget *parent, const char *name, const TwipsRect &geometry, unsigned int face,
+                                 PictureId icon, const QString &accessibleName)
 {
     auto *button = new PictureButton(parent);
     button->setObjectName(QLatin1StringView(name));
@@ -72,13 +72,9 @@ void ExerciseScreen::setRewardClock(std::function<quint64()> clock)
     rewardClock() = std::move(clock);
 }
 
-ExerciseScreen::ExerciseScreen(const Theme &theme, const ExerciseLayout &layout, Navigator &navigator,
-                               Speaker &speaker)
-    : Screen(Kind::TopLevel, kExerciseClientWidth, kExerciseClientHeight),
-      m_theme(theme),
-      m_layout(layout),
-      m_navigator(navigator),
-      m_speaker(speaker)
+ExerciseScreen::ExerciseScreen(const Theme &theme, const ExerciseLayout &layout, Navigator &navigator, Speaker &speaker)
+    : Screen(Kind::TopLevel, kExerciseClientWidth, kExerciseClientHeight), m_theme(theme), m_layout(layout),
+      m_navigator(navigator), m_speaker(speaker)
 {
     setObjectName(QLatin1StringView(theme.screenName));
     setWindowTitle(QString::fromUtf8(theme.caption.data(), static_cast<qsizetype>(theme.caption.size())));
@@ -165,8 +161,8 @@ void ExerciseScreen::buildControls()
                                   QStringLiteral("Stop, terug naar de thema's"));
     m_cmdExit->setVisible(false);
 
-    auto *kies0 = makePictureButton(c, "cmdkies", L.cmdkies0, kWordButtonFace, PictureId::Butterfly,
-                                    QStringLiteral("Woordknop"));
+    auto *kies0 =
+        makePictureButton(c, "cmdkies", L.cmdkies0, kWordButtonFace, PictureId::Butterfly, QStringLiteral("Woordknop"));
     kies0->setFont(designFont(QStringLiteral("Arial"), 15.75, true));
     kies0->setVisible(false);
     m_cmdkies.setElement0(kies0);
@@ -254,13 +250,20 @@ void ExerciseScreen::sayPraise()
 QWidget *ExerciseScreen::tabStopWidget(TabStop stop) const
 {
     switch (stop) {
-    case TabStop::CmdExit: return m_cmdExit;
-    case TabStop::TxtTest: return m_txttest;
-    case TabStop::CmdControle: return m_cmdcontrole;
-    case TabStop::TxtHok: return m_txthok;
-    case TabStop::CmdKies0: return m_cmdkies[0];
-    case TabStop::CmdCreate: return m_cmdCreate;
-    case TabStop::CmdChr0: return m_cmdCHR[0];
+    case TabStop::CmdExit:
+        return m_cmdExit;
+    case TabStop::TxtTest:
+        return m_txttest;
+    case TabStop::CmdControle:
+        return m_cmdcontrole;
+    case TabStop::TxtHok:
+        return m_txthok;
+    case TabStop::CmdKies0:
+        return m_cmdkies[0];
+    case TabStop::CmdCreate:
+        return m_cmdCreate;
+    case TabStop::CmdChr0:
+        return m_cmdCHR[0];
     }
     return nullptr;
 }

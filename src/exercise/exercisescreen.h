@@ -106,12 +106,12 @@ private:
 
     // Fields of the screen. The loop counters are fields too: every loop sets
     // its counter before it runs and no loop calls another that uses it.
-    qint16 m_counterA = 0;     // picture loop of ResetExercise
-    qint16 m_chosenIndex = 0;  // word button pressed last, 0..18
-    QString m_answerText;      // the answer as the screen last recorded it
-    QString m_targetWord;      // word of the chosen entry; never emptied
-    qint16 m_counterB = 0;     // load/activate loop, exit loop, star loop
-    qint16 m_rewardNumber = 0; // last reward draw, 1..8
+    qint16 m_counterA = 0;      // picture loop of ResetExercise
+    qint16 m_chosenIndex = 0;   // word button pressed last, 0..18
+    QString m_answerText;       // the answer as the screen last recorded it
+    QString m_targetWord;       // word of the chosen entry; never emptied
+    qint16 m_counterB = 0;      // load/activate loop, exit loop, star loop
+    qint16 m_rewardNumber = 0;  // last reward draw, 1..8
 
     ShapeBox *m_shape1 = nullptr;
     ShapeBox *m_shape2 = nullptr;

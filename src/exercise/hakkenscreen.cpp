@@ -62,14 +62,12 @@ PictureButton *makeButton(QWidget *parent, const char *name, const TwipsRect &ge
 }  // namespace
 
 HakkenScreen::HakkenScreen(const Theme &theme, const ExerciseLayout &layout, Navigator &navigator, Speaker &speaker)
-    : Screen(Kind::TopLevel, kExerciseClientWidth, kExerciseClientHeight),
-      m_theme(theme),
-      m_layout(layout),
-      m_navigator(navigator),
-      m_speaker(speaker)
+    : Screen(Kind::TopLevel, kExerciseClientWidth, kExerciseClientHeight), m_theme(theme), m_layout(layout),
+      m_navigator(navigator), m_speaker(speaker)
 {
     setObjectName(QLatin1StringView(theme.screenName) + QStringLiteral("_hakken"));
-    setWindowTitle(QString::fromUtf8(theme.caption.data(), qsizetype(theme.caption.size())) + QStringLiteral(" : hakken"));
+    setWindowTitle(QString::fromUtf8(theme.caption.data(), qsizetype(theme.caption.size()))
+                   + QStringLiteral(" : hakken"));
     setBackColour(client(), layout.backColour);
     buildControls();
     showWord(0);
@@ -145,8 +143,7 @@ void HakkenScreen::showWord(int index)
     else
         m_picture->setPicture(slot.pictureId, true);
     m_expected = klanken::splitWord(word());
-    const int count = m_showsBoxCount ? int(m_expected.size())
-                                      : qMax(kBoxesWithoutCount, int(m_expected.size()) + 1);
+    const int count = m_showsBoxCount ? int(m_expected.size()) : qMax(kBoxesWithoutCount, int(m_expected.size()) + 1);
     m_filled = QStringList(count, QString());
     m_lastTyped = -1;
     for (PictureBox *reward : m_rewards)
@@ -181,11 +178,12 @@ void HakkenScreen::layOutBoxes()
         if (i >= count)
             continue;
         box->setText(m_filled.at(i));
-        box->setAccessibleName(m_filled.at(i).isEmpty() ? QStringLiteral("Leeg vakje %1").arg(i + 1)
-                                                        : QStringLiteral("Vakje %1: %2").arg(i + 1).arg(m_filled.at(i)));
+        box->setAccessibleName(m_filled.at(i).isEmpty()
+                                   ? QStringLiteral("Leeg vakje %1").arg(i + 1)
+                                   : QStringLiteral("Vakje %1: %2").arg(i + 1).arg(m_filled.at(i)));
         paintBox(box, kEmptyBox);
-        setTwipsGeometry(box, TwipsRect{(kExerciseClientWidth - rowWidth) / 2 + i * (width + kBoxGap), kBoxTop, width,
-                                        kBoxHeight});
+        setTwipsGeometry(
+            box, TwipsRect{(kExerciseClientWidth - rowWidth) / 2 + i * (width + kBoxGap), kBoxTop, width, kBoxHeight});
     }
 }
 

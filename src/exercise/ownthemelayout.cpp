@@ -50,8 +50,9 @@ QPoint starCorner(const TwipsRect &picture, QPointF fraction)
 
 OwnThemeScreenData::OwnThemeScreenData(OwnTheme theme)
     : m_source(std::move(theme)),
-      m_caption("thema : " + m_source.name.toStdString()),
-      m_theme{ThemeId::Own, kOwnScreenName, m_caption, true, {}, 0},
+      m_caption("thema : " + m_source.name.toStdString()), m_theme{ThemeId::Own, kOwnScreenName,
+                                                                   m_caption,    true,
+                                                                   {},           0},
       m_layout(exerciseLayout(ThemeId::Familie))
 {
     m_layout.theme = ThemeId::Own;

@@ -33,10 +33,10 @@ public:
 
 private:
     OwnTheme m_source;
-    std::string m_caption;                         // UTF-8, "thema : <name>"
-    std::array<std::string, kWordCount> m_words;   // what the entries point at
-    std::array<QImage, kWordCount> m_images;       // what the slots point at
-    std::array<Clip, kWordCount> m_clips;          // likewise; empty: no own voice
+    std::string m_caption;                        // UTF-8, "thema : <name>"
+    std::array<std::string, kWordCount> m_words;  // what the entries point at
+    std::array<QImage, kWordCount> m_images;      // what the slots point at
+    std::array<Clip, kWordCount> m_clips;         // likewise; empty: no own voice
     Theme m_theme;
     ExerciseLayout m_layout;
 };

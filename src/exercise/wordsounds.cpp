@@ -15,8 +15,8 @@ Clip wordInSoundsClip(const QString &word, const Clip &whole, const Clip &before
     for (qsizetype i = 0; i < sounds.size(); ++i) {
         const bool first = i == 0;
         parts.append({builtInClip(soundClipKey(sounds.at(i))), first && before.isEmpty() ? 0.0
-                                                                : first                ? kBeforeSounds
-                                                                                       : kBetweenSounds});
+                                                               : first                   ? kBeforeSounds
+                                                                                         : kBetweenSounds});
     }
     parts.append({whole, kBeforeWhole});
     return joinClips(parts);

@@ -77,11 +77,20 @@ QByteArray escapeField(const QString &text)
     out.reserve(utf8.size());
     for (char c : utf8) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -102,11 +111,20 @@ std::optional<QString> unescapeField(QByteArrayView field)
         if (++i == field.size())
             return std::nullopt;
         switch (field[i]) {
-        case '\\': raw += '\\'; break;
-        case 't': raw += '\t'; break;
-        case 'n': raw += '\n'; break;
-        case 'r': raw += '\r'; break;
-        default: return std::nullopt;
+        case '\\':
+            raw += '\\';
+            break;
+        case 't':
+            raw += '\t';
+            break;
+        case 'n':
+            raw += '\n';
+            break;
+        case 'r':
+            raw += '\r';
+            break;
+        default:
+            return std::nullopt;
         }
     }
     if (!raw.isValidUtf8())
@@ -227,8 +245,8 @@ std::optional<CheckRecord> decodeRecordLine(QByteArrayView line, const QString &
     if (!computer || !theme || !word || !answer || !right || !attempt || !ms || !listened)
         return std::nullopt;
     if (computer->size() > kMaxComputerNameLength || hasControl(*computer) || theme->isEmpty()
-        || theme->size() > kMaxThemeNameLength || hasControl(*theme) || word->isEmpty()
-        || word->size() > kMaxWordLength || hasControl(*word) || answer->size() > kMaxAnswerLength || hasControl(*answer))
+        || theme->size() > kMaxThemeNameLength || hasControl(*theme) || word->isEmpty() || word->size() > kMaxWordLength
+        || hasControl(*word) || answer->size() > kMaxAnswerLength || hasControl(*answer))
         return std::nullopt;
     r.computer = *computer;
     r.theme = *theme;

@@ -12,17 +12,17 @@
 namespace tobbelwerk::groep {
 
 struct CheckRecord {
-    quint64 id = 0;           // random, tells one record from another when files are merged
+    quint64 id = 0;  // random, tells one record from another when files are merged
     QString childId;
-    QDateTime when;           // local time of the computer, with its offset from UTC
-    QString computer;         // the computer's name as it calls itself
-    bool ownTheme = false;    // a teacher's own theme (else one of the built-in themes)
-    QString theme;            // the theme's name
-    QString word;             // the word to write, a..z
-    QString answer;           // what the child had typed when she checked
+    QDateTime when;         // local time of the computer, with its offset from UTC
+    QString computer;       // the computer's name as it calls itself
+    bool ownTheme = false;  // a teacher's own theme (else one of the built-in themes)
+    QString theme;          // the theme's name
+    QString word;           // the word to write, a..z
+    QString answer;         // what the child had typed when she checked
     bool right = false;
-    int attempt = 1;          // 1 for the first check of this word since she chose it, 2 for the next, ...
-    qint64 milliseconds = 0;  // from choosing the word to this check
+    int attempt = 1;             // 1 for the first check of this word since she chose it, 2 for the next, ...
+    qint64 milliseconds = 0;     // from choosing the word to this check
     bool listenedAgain = false;  // she had the word said again before this check
 };
 

@@ -86,7 +86,8 @@ QString computerOfFile(const QString &fileName, const QString &prefix)
 QByteArray detailsLine(qint64 ms, const QString &field, const QString &value, const QString &was)
 {
     QByteArray line = kDetailsVersion;
-    line += '\t' + QByteArray::number(ms) + '\t' + field.toLatin1() + '\t' + escapeField(value) + '\t' + escapeField(was) + '\n';
+    line += '\t' + QByteArray::number(ms) + '\t' + field.toLatin1() + '\t' + escapeField(value) + '\t'
+            + escapeField(was) + '\n';
     return line;
 }
 
@@ -167,7 +168,9 @@ QList<DetailEvent> readDetailEvents(const QString &folder, int *badLines, int *s
 QString unreadableSentence(int lines, const QString &what)
 {
     return lines == 1 ? QStringLiteral("In de groepsmap is 1 regel van %1 onleesbaar; die is overgeslagen.").arg(what)
-                      : QStringLiteral("In de groepsmap zijn %1 regels van %2 onleesbaar; die zijn overgeslagen.").arg(lines).arg(what);
+                      : QStringLiteral("In de groepsmap zijn %1 regels van %2 onleesbaar; die zijn overgeslagen.")
+                            .arg(lines)
+                            .arg(what);
 }
 
 }  // namespace
@@ -186,7 +189,8 @@ ComputerIdentity computerIdentity(const QString &localFolder)
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         const QList<QByteArray> parts = file.read(256).trimmed().split('\t');
-        if (parts.size() == 2 && isComputerId(QString::fromLatin1(parts[0])) && QString::fromLatin1(parts[1]) == print) {
+        if (parts.size() == 2 && isComputerId(QString::fromLatin1(parts[0]))
+            && QString::fromLatin1(parts[1]) == print) {
             identity.id = QString::fromLatin1(parts[0]);
             return identity;
         }
@@ -201,7 +205,8 @@ ComputerIdentity computerIdentity(const QString &localFolder)
     return identity;
 }
 
-QString pickClassFolder(const QString &commandLine, const QString &teacher, const QString &system, const QString &standard)
+QString pickClassFolder(const QString &commandLine, const QString &teacher, const QString &system,
+                        const QString &standard)
 {
     for (const QString &folder : {commandLine, teacher, system}) {
         if (!folder.trimmed().isEmpty())
@@ -228,13 +233,16 @@ QString classFolderPath(const QString &commandLineFolder)
 {
     if (!commandLineFolder.isEmpty())
         return pickClassFolder(commandLineFolder, {}, {}, {});
-    const QSettings system(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("tobbelwerk"), QStringLiteral("groep"));
+    const QSettings system(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("tobbelwerk"),
+                           QStringLiteral("groep"));
     const QString standard =
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("groep"));
     return pickClassFolder({}, chosenClassFolder(), system.value(QStringLiteral("map")).toString(), standard);
 }
 
-ClassFolder::ClassFolder(QString path, ComputerIdentity computer) : m_path(std::move(path)), m_computer(std::move(computer)) {}
+ClassFolder::ClassFolder(QString path, ComputerIdentity computer)
+    : m_path(std::move(path)), m_computer(std::move(computer))
+{}
 
 bool ClassFolder::hasClass(const QString &path)
 {
@@ -277,7 +285,8 @@ ClassRead ClassFolder::readClass() const
         if (removed.contains(id))
             continue;  // a removed child's files, brought back by a synchronisation
         if (++seen > kMaxChildFolders) {
-            read.problems << QStringLiteral("De groepsmap heeft meer dan %1 kinderen; de rest is niet gelezen.").arg(kMaxChildFolders);
+            read.problems << QStringLiteral("De groepsmap heeft meer dan %1 kinderen; de rest is niet gelezen.")
+                                 .arg(kMaxChildFolders);
             break;
         }
         QList<DetailEvent> events = readDetailEvents(children.filePath(id), &badLines, &strangeEntries);
@@ -301,7 +310,8 @@ ClassRead ClassFolder::readClass() const
         child.sign = state.value(kSign);
         child.number = state.value(kNumber);
         if (!checkName(child.name).isEmpty()) {
-            read.problems << QStringLiteral("Een kind in de groepsmap heeft geen bruikbare naam; het staat niet in de lijst.");
+            read.problems << QStringLiteral(
+                "Een kind in de groepsmap heeft geen bruikbare naam; het staat niet in de lijst.");
             continue;
         }
         if (!checkNumber(child.number).isEmpty())
@@ -310,8 +320,11 @@ ClassRead ClassFolder::readClass() const
             child.sign.clear();
         for (const QString &field : clashes) {
             read.problems << QStringLiteral("Op twee computers is tegelijk %1 van %2 veranderd; nu geldt: %3.")
-                                 .arg(field == kName ? QStringLiteral("de naam") : field == kSign ? QStringLiteral("het plaatje") : QStringLiteral("het leerlingnummer"),
-                                      child.name, state.value(field).isEmpty() ? QStringLiteral("geen") : state.value(field));
+                                 .arg(field == kName   ? QStringLiteral("de naam")
+                                      : field == kSign ? QStringLiteral("het plaatje")
+                                                       : QStringLiteral("het leerlingnummer"),
+                                      child.name,
+                                      state.value(field).isEmpty() ? QStringLiteral("geen") : state.value(field));
         }
         read.list.insertAsRead(child);
     }
@@ -322,13 +335,16 @@ ClassRead ClassFolder::readClass() const
         if (child.sign.isEmpty())
             read.problems << QStringLiteral("%1 heeft nog geen plaatje; kies er een.").arg(child.name);
         else if (signsSeen.contains(child.sign))
-            read.problems << QStringLiteral("Het plaatje %1 hoort bij twee kinderen; geef een van hen een ander plaatje.").arg(child.sign);
+            read.problems << QStringLiteral(
+                                 "Het plaatje %1 hoort bij twee kinderen; geef een van hen een ander plaatje.")
+                                 .arg(child.sign);
         signsSeen << child.sign;
     }
     if (badLines > 0)
         read.problems << unreadableSentence(badLines, QStringLiteral("de groepslijst"));
     if (strangeEntries > 0)
-        read.problems << QStringLiteral("In de groepsmap staan bestanden die niet van dit programma zijn; die zijn niet gelezen.");
+        read.problems << QStringLiteral(
+            "In de groepsmap staan bestanden die niet van dit programma zijn; die zijn niet gelezen.");
     return read;
 }
 
@@ -343,16 +359,20 @@ RecordsRead ClassFolder::readRecords(const Child &child) const
         if (computerOfFile(file, kResultsPrefix).isEmpty())
             continue;
         if (++files > kMaxComputerFiles) {
-            read.problems << QStringLiteral("De resultaten van %1 staan in meer dan %2 bestanden; de rest is niet gelezen.")
+            read.problems << QStringLiteral(
+                                 "De resultaten van %1 staan in meer dan %2 bestanden; de rest is niet gelezen.")
                                  .arg(child.name)
                                  .arg(kMaxComputerFiles);
             break;
         }
         const LineFileRead lines = readLines(dir.filePath(file), kMaxResultsFileBytes);
         if (!lines.readable)
-            read.problems << QStringLiteral("Een bestand met resultaten van %1 kon niet worden gelezen.").arg(child.name);
+            read.problems
+                << QStringLiteral("Een bestand met resultaten van %1 kon niet worden gelezen.").arg(child.name);
         if (lines.cut)
-            read.problems << QStringLiteral("Een bestand met resultaten van %1 is te groot; alleen het begin is gelezen.").arg(child.name);
+            read.problems << QStringLiteral(
+                                 "Een bestand met resultaten van %1 is te groot; alleen het begin is gelezen.")
+                                 .arg(child.name);
         if (lines.tornEnd)
             ++badLines;
         for (QByteArrayView line : lines.lines) {
@@ -394,7 +414,8 @@ RecordsRead ClassFolder::readRecords(const ClassList &list) const
 
 QString ClassFolder::addChildren(const QList<Child> &children) const
 {
-    const QString notWritten = QStringLiteral("De groep kon niet worden bewaard in %1.").arg(QDir::toNativeSeparators(m_path));
+    const QString notWritten =
+        QStringLiteral("De groep kon niet worden bewaard in %1.").arg(QDir::toNativeSeparators(m_path));
     if (!QFileInfo(m_path).isDir())
         return QStringLiteral("De map van de groep is er niet: %1.").arg(QDir::toNativeSeparators(m_path));
     if (!QDir(m_path).mkpath(kChildren))
@@ -411,8 +432,8 @@ QString ClassFolder::addChildren(const QList<Child> &children) const
         made << folder;
         QSaveFile file(QDir(folder).filePath(kDetailsPrefix + m_computer.id + kSuffix));
         const bool ok = file.open(QIODevice::WriteOnly) && file.write(detailsLine(now, kName, child.name, {})) > 0
-            && file.write(detailsLine(now, kSign, child.sign, {})) > 0
-            && file.write(detailsLine(now, kNumber, child.number, {})) > 0 && file.commit();
+                        && file.write(detailsLine(now, kSign, child.sign, {})) > 0
+                        && file.write(detailsLine(now, kNumber, child.number, {})) > 0 && file.commit();
         if (!ok) {
             for (const QString &done : made)
                 QDir(done).removeRecursively();
@@ -450,7 +471,8 @@ QString ClassFolder::removeChild(const QString &childId) const
 {
     if (!isChildId(childId))
         return QStringLiteral("Dit kind staat niet in de groep.");
-    const QString notRemoved = QStringLiteral("Niet alles van dit kind kon worden gewist uit %1.").arg(QDir::toNativeSeparators(m_path));
+    const QString notRemoved =
+        QStringLiteral("Niet alles van dit kind kon worden gewist uit %1.").arg(QDir::toNativeSeparators(m_path));
     const QString mark = QDir(m_path).filePath(kRemoved + u'/' + childId);
     // The mark first: from then on no computer writes for her again.
     if (!QDir(m_path).mkpath(kRemoved))
@@ -505,7 +527,8 @@ QString ClassFolder::eraseResultsBefore(QDate day, int *removed) const
     if (removed)
         *removed = count;
     if (failed)
-        return QStringLiteral("Niet alle oude resultaten konden worden gewist uit %1.").arg(QDir::toNativeSeparators(m_path));
+        return QStringLiteral("Niet alle oude resultaten konden worden gewist uit %1.")
+            .arg(QDir::toNativeSeparators(m_path));
     return {};
 }
 

@@ -40,10 +40,11 @@ ComputerIdentity computerIdentity(const QString &localFolder);
 // $XDG_CONFIG_DIRS/tobbelwerk/groep.conf, by default /etc/xdg/...), else
 // "groep" in the user's data folder. Needs the application name set.
 QString classFolderPath(const QString &commandLineFolder = {});
-QString chosenClassFolder();  // the teacher's choice; empty when none
+QString chosenClassFolder();                    // the teacher's choice; empty when none
 void chooseClassFolder(const QString &folder);  // empty: back to the default
 // The pure rule of the above.
-QString pickClassFolder(const QString &commandLine, const QString &teacher, const QString &system, const QString &standard);
+QString pickClassFolder(const QString &commandLine, const QString &teacher, const QString &system,
+                        const QString &standard);
 
 // Read from the folder: what could be read, and one Dutch sentence for
 // each part that could not.
@@ -56,7 +57,8 @@ struct RecordsRead {
     QStringList problems;
 };
 
-class ClassFolder {
+class ClassFolder
+{
 public:
     ClassFolder(QString path, ComputerIdentity computer);
 

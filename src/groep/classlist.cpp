@@ -29,7 +29,8 @@ QString checkName(const QString &name)
         return QStringLiteral("Een naam begint met een letter.");
     for (QChar c : name) {
         if (!(c.isLetter() || c.isMark() || c == u' ' || c == u'-' || c == u'.' || c == u'\'' || c == QChar(0x2019)))
-            return QStringLiteral("Een naam bestaat uit letters, met hoogstens spaties, streepjes, punten of apostroffen ertussen.");
+            return QStringLiteral(
+                "Een naam bestaat uit letters, met hoogstens spaties, streepjes, punten of apostroffen ertussen.");
     }
     return {};
 }

@@ -31,7 +31,8 @@ QString checkNumber(const QString &number);
 QString newChildId();
 bool isChildId(const QString &text);
 
-class ClassList {
+class ClassList
+{
 public:
     const QList<Child> &children() const { return m_children; }
     int size() const { return int(m_children.size()); }

@@ -12,8 +12,9 @@ namespace {
 // Windows-1252 at 0x80..0x9F (Latin-1 elsewhere); 0 where the code page
 // leaves a byte undefined.
 constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
 QString fromCp1252(const QByteArray &bytes)
@@ -63,7 +64,8 @@ Checked<QList<Row>> splitRows(const QString &text)
             ++end;
         }
         if (inQuotes)
-            return Checked<QList<Row>>::refused(lineReason(startLine, QStringLiteral("een aanhalingsteken wordt niet gesloten.")));
+            return Checked<QList<Row>>::refused(
+                lineReason(startLine, QStringLiteral("een aanhalingsteken wordt niet gesloten.")));
         const QStringView raw = QStringView(text).mid(i, end - i);
         if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
             ++end;
@@ -73,7 +75,8 @@ Checked<QList<Row>> splitRows(const QString &text)
             continue;
         if (line > kMaxImportLines + 1)
             return Checked<QList<Row>>::refused(
-                QStringLiteral("Het bestand heeft meer dan %1 regels; dit is geen lijst van een groep.").arg(kMaxImportLines));
+                QStringLiteral("Het bestand heeft meer dan %1 regels; dit is geen lijst van een groep.")
+                    .arg(kMaxImportLines));
         // A name holds neither, so a ";" anywhere makes it the separator.
         if (separator.isNull())
             separator = text.contains(u';') ? u';' : u',';
@@ -147,15 +150,18 @@ Checked<QList<Child>> readClassCsv(const QByteArray &bytes, const ClassList &exi
         }
         first = false;
         if (row.fields.size() > 3)
-            return Result::refused(lineReason(row.line, QStringLiteral("er zijn meer dan drie kolommen (naam;plaatje;nummer).")));
+            return Result::refused(
+                lineReason(row.line, QStringLiteral("er zijn meer dan drie kolommen (naam;plaatje;nummer).")));
         if (row.fields.value(0).contains(QChar::ReplacementCharacter))
-            return Result::refused(lineReason(row.line, QStringLiteral("de naam heeft een teken dat niet te lezen is.")));
+            return Result::refused(
+                lineReason(row.line, QStringLiteral("de naam heeft een teken dat niet te lezen is.")));
         Child child;
         child.name = row.fields.value(0);
         child.sign = row.fields.value(1).toLower();
         child.number = row.fields.value(2);
         if (!child.sign.isEmpty() && !isSign(child.sign))
-            return Result::refused(lineReason(row.line, QStringLiteral("er is geen plaatje dat %1 heet.").arg(row.fields.value(1))));
+            return Result::refused(
+                lineReason(row.line, QStringLiteral("er is geen plaatje dat %1 heet.").arg(row.fields.value(1))));
         if (child.sign.isEmpty()) {
             if (const std::optional<QString> proposed = proposeSign(grown.takenSigns() + reserved))
                 child.sign = *proposed;

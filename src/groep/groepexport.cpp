@@ -1,6 +1,5 @@
 #include "groepexport.h"
 
-
 #include <QHash>
 
 #include <algorithm>
@@ -67,7 +66,8 @@ QByteArray exportCsv(const ClassList &list, const QList<CheckRecord> &records)
     out += "\xEF\xBB\xBFkind;nummer;datum;tijd;computer;thema;woord;antwoord;goed;poging;seconden\r\n";
     std::vector<QByteArray> childFields(size_t(list.size()));
     for (int i = 0; i < list.size(); ++i)
-        childFields[size_t(i)] = (csvField(list.children()[i].name) + u';' + csvField(list.children()[i].number) + u';').toUtf8();
+        childFields[size_t(i)] =
+            (csvField(list.children()[i].name) + u';' + csvField(list.children()[i].number) + u';').toUtf8();
     for (const Row &row : rows) {
         const CheckRecord &r = records[row.record];
         // Seconds with one decimal and a decimal comma, as a Dutch
@@ -78,8 +78,8 @@ QByteArray exportCsv(const ClassList &list, const QList<CheckRecord> &records)
                 + csvField(r.theme) + u';' + csvField(r.word) + u';' + csvField(r.answer) + u';')
                    .toUtf8();
         out += r.right ? "ja;" : "nee;";
-        out += QByteArray::number(r.attempt) + ';' + QByteArray::number(tenths / 10) + ',' + QByteArray::number(tenths % 10)
-            + "\r\n";
+        out += QByteArray::number(r.attempt) + ';' + QByteArray::number(tenths / 10) + ','
+               + QByteArray::number(tenths % 10) + "\r\n";
     }
     return out;
 }

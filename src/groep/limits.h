@@ -8,9 +8,9 @@
 namespace tobbelwerk::groep {
 
 // The class list.
-constexpr int kMaxChildren = 40;          // a class is 20 to 30 children; one sign each
-constexpr int kMaxNameLength = 30;        // characters, after trimming
-constexpr int kMaxNumberLength = 20;      // the school's pupil number, letters and digits
+constexpr int kMaxChildren = 40;      // a class is 20 to 30 children; one sign each
+constexpr int kMaxNameLength = 30;    // characters, after trimming
+constexpr int kMaxNumberLength = 20;  // the school's pupil number, letters and digits
 
 // The CSV file of an import.
 constexpr qint64 kMaxImportBytes = 256 * 1024;
@@ -20,8 +20,8 @@ constexpr int kMaxImportLines = 500;
 constexpr qint64 kMaxDetailsFileBytes = 256 * 1024;        // one child's changes from one computer
 constexpr qint64 kMaxResultsFileBytes = 32 * 1024 * 1024;  // one child's checks on one computer
 constexpr int kMaxLineBytes = 2048;
-constexpr int kMaxChildFolders = 400;                       // removed children leave none; a bound on a damaged folder
-constexpr int kMaxComputerFiles = 100;                      // of each kind in one child's folder: computers of a class
+constexpr int kMaxChildFolders = 400;   // removed children leave none; a bound on a damaged folder
+constexpr int kMaxComputerFiles = 100;  // of each kind in one child's folder: computers of a class
 
 // One check record.
 constexpr int kMaxThemeNameLength = 40;

@@ -19,9 +19,9 @@ bool appendLine(const QString &path, const QByteArray &line);
 struct LineFileRead {
     QByteArray bytes;             // what was read; `lines` point into it
     QList<QByteArrayView> lines;  // whole lines, without their '\n'
-    bool readable = true;     // false: the file could not be opened or read
-    bool cut = false;         // longer than the limit: only its start was read
-    bool tornEnd = false;     // the last line had no '\n' and was left out
+    bool readable = true;         // false: the file could not be opened or read
+    bool cut = false;             // longer than the limit: only its start was read
+    bool tornEnd = false;         // the last line had no '\n' and was left out
 };
 
 // Reads at most maxBytes of the file.

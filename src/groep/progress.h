@@ -30,11 +30,11 @@ using LetterStates = std::array<LetterState, 26>;  // index 0 is a, 25 is z
 LetterStates letterStates(QList<CheckRecord> history);
 
 struct ChildSummary {
-    int checks = 0;           // every press of the check button
-    int words = 0;            // words chosen (first checks)
-    int rightFirstTime = 0;   // of those, right at once
-    QList<QDate> days;        // the days she practised, oldest first
-    QStringList themes;       // the themes she practised, in the order first used
+    int checks = 0;              // every press of the check button
+    int words = 0;               // words chosen (first checks)
+    int rightFirstTime = 0;      // of those, right at once
+    QList<QDate> days;           // the days she practised, oldest first
+    QStringList themes;          // the themes she practised, in the order first used
     QStringList wordsPractised;  // distinct words, in the order first practised
 };
 

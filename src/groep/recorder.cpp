@@ -17,7 +17,8 @@ namespace {
 QString queueFileFor(const QString &queueFolder, const QString &classFolder)
 {
     const QByteArray hash = QCryptographicHash::hash(QDir::cleanPath(classFolder).toUtf8(), QCryptographicHash::Sha256);
-    return QDir(queueFolder).filePath(QStringLiteral("wachtrij-%1.txt").arg(QString::fromLatin1(hash.toHex().left(16))));
+    return QDir(queueFolder)
+        .filePath(QStringLiteral("wachtrij-%1.txt").arg(QString::fromLatin1(hash.toHex().left(16))));
 }
 
 // A queued line: the child's id, a tab, then the record's line.

@@ -15,7 +15,8 @@
 
 namespace tobbelwerk::groep {
 
-class CheckRecorder {
+class CheckRecorder
+{
 public:
     virtual ~CheckRecorder();
     // Keeps the record; returns at once. The recorder fills in the record's
@@ -28,7 +29,8 @@ public:
 // (kept in the user's own data folder, one per class folder) and is written
 // as soon as the folder takes records again: tried with every new record
 // and every kRetrySeconds.
-class FolderRecorder : public CheckRecorder {
+class FolderRecorder : public CheckRecorder
+{
 public:
     static constexpr int kRetrySeconds = 20;
 
@@ -82,7 +84,8 @@ private:
 };
 
 // Keeps records in memory; for tests of the screens.
-class MemoryRecorder : public CheckRecorder {
+class MemoryRecorder : public CheckRecorder
+{
 public:
     void record(CheckRecord record) override { records.append(std::move(record)); }
     QList<CheckRecord> records;

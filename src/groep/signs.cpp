@@ -13,17 +13,17 @@ namespace {
 // catalogue (no two signs look alike). Ordered so that the first signs
 // proposed differ in colour and shape.
 constexpr std::array<Sign, 44> kSigns = {{
-    {"hond", "fam_hond"},      {"auto", "vak_auto"},      {"zon", "vak_zon"},        {"vis", "len_vis"},
-    {"appel", "tuin_appel"},   {"bal", "vak_bal"},        {"vlinder", "tuin_vlinder"}, {"huis", "vak_huis"},
-    {"slak", "len_slak"},      {"maan", "len_maan"},      {"ijs", "vak_ijs"},        {"eend", "len_eend"},
-    {"roos", "tuin_roos"},     {"kano", "vak_kano"},      {"kip", "len_kip"},        {"klok", "pas_klok"},
-    {"aardbei", "tuin_aardbei"}, {"tent", "vak_tent"},    {"lam", "len_lam"},        {"wolk", "len_wolk"},
-    {"bij", "tuin_bij"},       {"emmer", "vak_emmer"},    {"ezel", "pas_ezel"},      {"kaars", "pas_kaars"},
-    {"druif", "tuin_druif"},   {"vlieger", "vak_vlieger"}, {"haas", "pas_haas"},     {"tulp", "len_tulp"},
-    {"gieter", "tuin_gieter"}, {"koffer", "fam_koffer"},  {"haan", "len_haan"},      {"ei", "pas_ei"},
-    {"boom", "tuin_boom"},     {"mand", "pas_mand"},      {"kuiken", "len_kuiken"},  {"strik", "pas_strik"},
-    {"bloem", "tuin_bloem"},   {"knuffel", "fam_knuffel"}, {"narcis", "pas_narcis"}, {"schop", "tuin_schop"},
-    {"palm", "pas_palm"},      {"hark", "tuin_hark"},     {"blad", "len_blad"},      {"kraan", "tuin_kraan"},
+    {"hond", "fam_hond"},        {"auto", "vak_auto"},       {"zon", "vak_zon"},          {"vis", "len_vis"},
+    {"appel", "tuin_appel"},     {"bal", "vak_bal"},         {"vlinder", "tuin_vlinder"}, {"huis", "vak_huis"},
+    {"slak", "len_slak"},        {"maan", "len_maan"},       {"ijs", "vak_ijs"},          {"eend", "len_eend"},
+    {"roos", "tuin_roos"},       {"kano", "vak_kano"},       {"kip", "len_kip"},          {"klok", "pas_klok"},
+    {"aardbei", "tuin_aardbei"}, {"tent", "vak_tent"},       {"lam", "len_lam"},          {"wolk", "len_wolk"},
+    {"bij", "tuin_bij"},         {"emmer", "vak_emmer"},     {"ezel", "pas_ezel"},        {"kaars", "pas_kaars"},
+    {"druif", "tuin_druif"},     {"vlieger", "vak_vlieger"}, {"haas", "pas_haas"},        {"tulp", "len_tulp"},
+    {"gieter", "tuin_gieter"},   {"koffer", "fam_koffer"},   {"haan", "len_haan"},        {"ei", "pas_ei"},
+    {"boom", "tuin_boom"},       {"mand", "pas_mand"},       {"kuiken", "len_kuiken"},    {"strik", "pas_strik"},
+    {"bloem", "tuin_bloem"},     {"knuffel", "fam_knuffel"}, {"narcis", "pas_narcis"},    {"schop", "tuin_schop"},
+    {"palm", "pas_palm"},        {"hark", "tuin_hark"},      {"blad", "len_blad"},        {"kraan", "tuin_kraan"},
 }};
 
 // Every word picture's resource name, to check the table above when building.

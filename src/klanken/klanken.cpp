@@ -9,15 +9,19 @@ namespace {
 // The units longer than one letter, longest first within each start so that
 // the splitter can take the first that fits.
 constexpr std::array<std::u16string_view, 21> kLongUnits = {
-    u"aa", u"ee", u"oo", u"uu", u"ie", u"oe", u"eu", u"ui", u"ei", u"ij", u"ou", u"au",
-    u"ch", u"ng", u"nk", u"uw",
-    u"eeuw", u"ieuw", u"aai", u"ooi", u"oei",
+    u"aa", u"ee", u"oo", u"uu", u"ie", u"oe",   u"eu",   u"ui",  u"ei",  u"ij",  u"ou",
+    u"au", u"ch", u"ng", u"nk", u"uw", u"eeuw", u"ieuw", u"aai", u"ooi", u"oei",
 };
 
 bool isVowelLetter(QChar c)
 {
     switch (c.unicode()) {
-    case u'a': case u'e': case u'i': case u'o': case u'u': case u'y':
+    case u'a':
+    case u'e':
+    case u'i':
+    case u'o':
+    case u'u':
+    case u'y':
         return true;
     default:
         return false;
@@ -107,12 +111,18 @@ bool isSingleConsonant(const QString &unit)
 QString longVowel(QChar vowel)
 {
     switch (vowel.unicode()) {
-    case u'a': return QStringLiteral("aa");
-    case u'e': return QStringLiteral("ee");
-    case u'i': return QStringLiteral("ie");
-    case u'o': return QStringLiteral("oo");
-    case u'u': return QStringLiteral("uu");
-    default: return QString(vowel);
+    case u'a':
+        return QStringLiteral("aa");
+    case u'e':
+        return QStringLiteral("ee");
+    case u'i':
+        return QStringLiteral("ie");
+    case u'o':
+        return QStringLiteral("oo");
+    case u'u':
+        return QStringLiteral("uu");
+    default:
+        return QString(vowel);
     }
 }
 
@@ -175,8 +185,8 @@ QStringList spokenSounds(const QStringList &units)
             continue;  // the second k of "kikker"
         if (unit.size() == 1 && isVowelLetter(unit.front()) && unit != u"y") {
             const bool last = i + 1 == units.size();
-            const bool open = last
-                || (i + 2 < units.size() && isSingleConsonant(units.at(i + 1)) && isVowelUnit(units.at(i + 2)));
+            const bool open =
+                last || (i + 2 < units.size() && isSingleConsonant(units.at(i + 1)) && isVowelUnit(units.at(i + 2)));
             if (unit == u"e" && vowelSeen)
                 sounds << tonelessE();
             else if (open && !(unit == u"e" && last))

@@ -86,7 +86,8 @@ bool runStoppable(QWidget *window, const QString &what, const std::function<void
     std::atomic<bool> stop{false};
     std::atomic<bool> *const outer = g_stop;
     g_stop = &stop;
-    run(window, what, [&work, &stop] { work(stop); }, &stop);
+    run(
+        window, what, [&work, &stop] { work(stop); }, &stop);
     g_stop = outer;
     return !stop.load();
 }

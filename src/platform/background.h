@@ -21,8 +21,7 @@ namespace tobbelwerk {
 // work takes longer than a moment ("Het thema wordt gelezen…").
 void runInBackground(QWidget *window, const QString &what, const std::function<void()> &work);
 
-template <typename T>
-T runInBackground(QWidget *window, const QString &what, const std::function<T()> &work)
+template <typename T> T runInBackground(QWidget *window, const QString &what, const std::function<T()> &work)
 {
     std::optional<T> result;
     runInBackground(window, what, std::function<void()>([&] { result.emplace(work()); }));

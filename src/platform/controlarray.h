@@ -15,8 +15,7 @@
 
 namespace tobbelwerk {
 
-template <class Control>
-class ControlArray
+template <class Control> class ControlArray
 {
 public:
     ControlArray() = default;
@@ -56,8 +55,7 @@ public:
             connectClick(index, control);
     }
 
-    template <class F>
-    void forEach(F f) const
+    template <class F> void forEach(F f) const
     {
         for (const auto &[index, control] : m_elements)
             f(index, control);
@@ -77,8 +75,7 @@ private:
             if (!m_onClick)
                 return;
             QObject::disconnect(control, &QAbstractButton::clicked, nullptr, nullptr);
-            QObject::connect(control, &QAbstractButton::clicked, control,
-                             [this, index] { m_onClick(index); });
+            QObject::connect(control, &QAbstractButton::clicked, control, [this, index] { m_onClick(index); });
         }
     }
 

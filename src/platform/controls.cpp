@@ -39,8 +39,8 @@ void drawBevel(QPainter &p, const QRect &r, bool sunken)
 void setTwipsGeometry(QWidget *control, const QRectF &twips)
 {
     control->setProperty(kTwipsProperty, twips);
-    control->setGeometry(toPixels(twips.left()), toPixels(twips.top()),
-                         toPixels(twips.width()), toPixels(twips.height()));
+    control->setGeometry(toPixels(twips.left()), toPixels(twips.top()), toPixels(twips.width()),
+                         toPixels(twips.height()));
 }
 
 void setTwipsGeometry(QWidget *control, const TwipsRect &r)
@@ -64,8 +64,14 @@ void setLeft(QWidget *control, double twips)
     setTwipsGeometry(control, g);
 }
 
-double twipsLeft(const QWidget *control) { return twipsGeometry(control).left(); }
-double twipsWidth(const QWidget *control) { return twipsGeometry(control).width(); }
+double twipsLeft(const QWidget *control)
+{
+    return twipsGeometry(control).left();
+}
+double twipsWidth(const QWidget *control)
+{
+    return twipsGeometry(control).width();
+}
 
 void setBackColour(QWidget *control, unsigned int value)
 {
@@ -100,7 +106,10 @@ QColor backColour(const QWidget *control)
     const bool textBox = qobject_cast<const QLineEdit *>(control) != nullptr;
     return control->palette().color(QPalette::Active, textBox ? QPalette::Base : QPalette::Window);
 }
-QColor foreColour(const QWidget *control) { return control->palette().color(QPalette::Active, QPalette::Text); }
+QColor foreColour(const QWidget *control)
+{
+    return control->palette().color(QPalette::Active, QPalette::Text);
+}
 
 // --- PictureBox -------------------------------------------------------------
 
@@ -133,8 +142,7 @@ void PictureBox::paintEvent(QPaintEvent *)
         const qreal ratio = devicePixelRatioF();
         const QSize device = (QSizeF(size()) * ratio).toSize();
         if (m_scaled.isNull() || m_scaled.size() != device) {
-            m_scaled = QPixmap::fromImage(
-                m_image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_scaled = QPixmap::fromImage(m_image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             m_scaled.setDevicePixelRatio(ratio);
         }
         QPainter p(this);
@@ -144,9 +152,9 @@ void PictureBox::paintEvent(QPaintEvent *)
     if (!m_hasPicture)
         return;
     QPainter p(this);
-    const QPixmap pm = m_stretch ? picture(m_id, devicePixelRatioF() * std::max(
-                                                     qreal(width()) / pictureInfo(m_id).width,
-                                                     qreal(height()) / pictureInfo(m_id).height))
+    const QPixmap pm = m_stretch ? picture(m_id, devicePixelRatioF()
+                                                     * std::max(qreal(width()) / pictureInfo(m_id).width,
+                                                                qreal(height()) / pictureInfo(m_id).height))
                                  : picture(m_id, devicePixelRatioF());
     if (m_stretch) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -194,7 +202,10 @@ void PictureButton::setFaceColour(unsigned int value)
     update();
 }
 
-QSize PictureButton::sizeHint() const { return size(); }
+QSize PictureButton::sizeHint() const
+{
+    return size();
+}
 
 void PictureButton::paintEvent(QPaintEvent *)
 {
@@ -220,8 +231,8 @@ void PictureButton::paintEvent(QPaintEvent *)
             cut.setWidth(cut.height() * aspect);
         else
             cut.setHeight(cut.width() / aspect);
-        const QRectF from((m_image.width() - cut.width()) / 2.0, (m_image.height() - cut.height()) / 2.0,
-                          cut.width(), cut.height());
+        const QRectF from((m_image.width() - cut.width()) / 2.0, (m_image.height() - cut.height()) / 2.0, cut.width(),
+                          cut.height());
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(target, isEnabled() ? m_image : m_image.convertToFormat(QImage::Format_Grayscale8), from);
     } else if (m_hasPicture) {
@@ -241,8 +252,8 @@ void PictureButton::paintEvent(QPaintEvent *)
     if (!caption.isEmpty()) {
         p.setFont(font());
         p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(128, 128, 128));
-        const QRect textRect(face.left() + shift, face.bottom() - captionHeight - 1 + shift,
-                             face.width(), captionHeight);
+        const QRect textRect(face.left() + shift, face.bottom() - captionHeight - 1 + shift, face.width(),
+                             captionHeight);
         // A caption too long for the button (a teacher's theme name) loses
         // its middle; the built-in captions always fit.
         p.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter,

@@ -149,9 +149,8 @@ private:
 };
 
 // A label with the design's colours, font and alignment.
-QLabel *makeLabel(QWidget *parent, const QString &text, const TwipsRect &geometry,
-                  const QFont &font, Qt::Alignment alignment,
-                  unsigned int back, unsigned int fore);
+QLabel *makeLabel(QWidget *parent, const QString &text, const TwipsRect &geometry, const QFont &font,
+                  Qt::Alignment alignment, unsigned int back, unsigned int fore);
 
 // The Windows desktop colour, used by the keyboard band.
 constexpr unsigned int kDesktopColour = 0x00A56E3A;

@@ -22,9 +22,9 @@ public:
 
     // The screens, each created the first time it is asked for and then
     // kept for the rest of the run.
-    virtual Screen &welcomeScreen() = 0;           // frmmecenaat1
-    virtual Screen &themeChooser() = 0;            // frmSplash
-    virtual Screen &creditsScreen() = 0;           // frminfo
+    virtual Screen &welcomeScreen() = 0;             // frmmecenaat1
+    virtual Screen &themeChooser() = 0;              // frmSplash
+    virtual Screen &creditsScreen() = 0;             // frminfo
     virtual Screen &exerciseScreen(ThemeId id) = 0;  // frmfamilie ... frmtuin
 
     // The frame's client area, parent of the inner screens.

@@ -74,8 +74,8 @@ void tellPlain(QWidget *parent, const QString &title, const QString &text)
     box->exec();
 }
 
-int askPlain(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
-             int defaultIndex, int escapeIndex)
+int askPlain(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons, int defaultIndex,
+             int escapeIndex)
 {
     const std::unique_ptr<QMessageBox> box = plainMessageBox(parent, QMessageBox::Question, title, text);
     QList<QPushButton *> pushed;

@@ -32,8 +32,8 @@ void tellPlain(QWidget *parent, const QString &title, const QString &text);
 // Asks a question with the given buttons (Dutch texts, the first on the
 // left) and waits; returns the index of the button chosen. Escape and the
 // close button choose `escapeIndex`; `defaultIndex` has the focus.
-int askPlain(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
-             int defaultIndex, int escapeIndex);
+int askPlain(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons, int defaultIndex,
+             int escapeIndex);
 
 // A tooltip that shows `text` as plain text (a tooltip renders markup
 // whenever its text looks like it).

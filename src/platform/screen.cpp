@@ -40,8 +40,8 @@ protected:
         auto *widget = qobject_cast<QWidget *>(watched);
         for (QWidget *w = widget; w; w = w->parentWidget()) {
             if (auto *screen = qobject_cast<Screen *>(w)) {
-                if (screen->kind() == Screen::Kind::Inner && screen->isVisible()
-                    && screen->isEnabled() && g_active != screen) {
+                if (screen->kind() == Screen::Kind::Inner && screen->isVisible() && screen->isEnabled()
+                    && g_active != screen) {
                     screen->raise();
                     screen->makeActive();
                 }
@@ -61,19 +61,13 @@ QAccessibleInterface *screenAccessible(const QString &className, QObject *object
     auto *screen = qobject_cast<Screen *>(object);
     if (!screen)
         return nullptr;
-    return new QAccessibleWidget(screen, screen->kind() == Screen::Kind::TopLevel ? QAccessible::Dialog
-                                                                                : QAccessible::Pane);
+    return new QAccessibleWidget(screen,
+                                 screen->kind() == Screen::Kind::TopLevel ? QAccessible::Dialog : QAccessible::Pane);
 }
 
 Screen::Screen(Kind kind, int clientWidth, int clientHeight, QWidget *parent)
-    : QWidget(parent,
-              kind == Kind::TopLevel
-                  ? Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  : Qt::Widget),
-      m_kind(kind),
-      m_client(new QWidget(this)),
-      m_clientWidth(clientWidth),
-      m_clientHeight(clientHeight)
+    : QWidget(parent, kind == Kind::TopLevel ? Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint : Qt::Widget),
+      m_kind(kind), m_client(new QWidget(this)), m_clientWidth(clientWidth), m_clientHeight(clientHeight)
 {
     ScreenActivation::ensureInstalled();
     static const bool accessibleInstalled = [] {

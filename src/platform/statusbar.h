@@ -20,9 +20,9 @@ public:
 
     struct Panel {
         PanelKind kind = PanelKind::Text;
-        double width = 0;   // twips
-        QString text;       // what the panel shows (text panels)
-        QString fullText;   // a second text value the owner may keep with the panel
+        double width = 0;  // twips
+        QString text;      // what the panel shows (text panels)
+        QString fullText;  // a second text value the owner may keep with the panel
     };
 
     explicit StatusBar(QWidget *parent = nullptr);

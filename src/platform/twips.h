@@ -22,7 +22,10 @@ struct TwipsRect {
 // Twips to whole pixels, rounded to the nearest pixel.
 int toPixels(double twips);
 QRect toPixels(const TwipsRect &r);
-constexpr double toTwips(double pixels) { return pixels * kTwipsPerPixel; }
+constexpr double toTwips(double pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
 
 // Rounding of the layout rules: to the nearest integer, halves to the even
 // neighbour (2.5 -> 2, 3.5 -> 4).

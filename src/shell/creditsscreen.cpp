@@ -37,7 +37,7 @@ struct LabelRow {
     const char *name;
     const char *text;  // UTF-8
     TwipsRect geometry;
-    double points;     // "Arial"
+    double points;  // "Arial"
     bool bold;
     Qt::Alignment alignment;
 };
@@ -48,7 +48,11 @@ const LabelRow kFrameLabels[] = {
     {"lblmening", "software om te trainen", {3480, 2340, 3375, 360}, 15.75, true, Qt::AlignRight},
     // About the makers: their work and roles, where and when they began,
     // their teaching qualification, and their name.
-    {"lbladres1", "Leerkrachten en ontwikkelaars van Tobbelwerk, tot 2026", {2640, 3240, 4335, 255}, 8.25, false,
+    {"lbladres1",
+     "Leerkrachten en ontwikkelaars van Tobbelwerk, tot 2026",
+     {2640, 3240, 4335, 255},
+     8.25,
+     false,
      Qt::AlignLeft},
     {"Lblwebinfo", "Begonnen in Nederland, 2024", {4680, 3480, 2295, 255}, 8.25, false, Qt::AlignLeft},
     {"lblmail", "Lesbevoegd voor het basisonderwijs", {3840, 3720, 3135, 255}, 8.25, false, Qt::AlignLeft},
@@ -106,9 +110,8 @@ void CreditsScreen::buildControls()
                       QStringLiteral("Het Tobbelwerk-team"));
 
     // Two lines, written by Form_Load.
-    m_lblgeld = makeLabel(c, QString(), TwipsRect{1560, 4440, 7080, 735},
-                          designFont(QStringLiteral("Arial"), 14.25), Qt::AlignHCenter | Qt::AlignTop,
-                          kNavy, kWhite);
+    m_lblgeld = makeLabel(c, QString(), TwipsRect{1560, 4440, 7080, 735}, designFont(QStringLiteral("Arial"), 14.25),
+                          Qt::AlignHCenter | Qt::AlignTop, kNavy, kWhite);
     m_lblgeld->setObjectName(QStringLiteral("lblgeld"));
     m_lblgeld->setWordWrap(true);
 

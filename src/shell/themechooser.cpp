@@ -86,9 +86,9 @@ void ThemeChooser::buildControls()
     m_imgLogo->setPicture(PictureId::Logo, true);
     setTwipsGeometry(m_imgLogo, TwipsRect{120, 120, 6975, 3825});
 
-    QLabel *product = makeLabel(m_frame1, QStringLiteral("kies hier"), TwipsRect{360, 3120, 4095, 765},
-                                designFont(QStringLiteral("Arial"), 32.25, true),
-                                Qt::AlignHCenter | Qt::AlignTop, kRed, kWhite);
+    QLabel *product =
+        makeLabel(m_frame1, QStringLiteral("kies hier"), TwipsRect{360, 3120, 4095, 765},
+                  designFont(QStringLiteral("Arial"), 32.25, true), Qt::AlignHCenter | Qt::AlignTop, kRed, kWhite);
     product->setObjectName(QStringLiteral("lblProductName"));
 
     struct ButtonRow {
@@ -106,16 +106,13 @@ void ThemeChooser::buildControls()
     const ButtonRow rows[] = {
         {&ThemeChooser::m_cmdvervoer, "cmdvervoer", "familie", PictureId::FamKind, 480, 480, 2,
          &ThemeChooser::cmdvervoer_Click},
-        {&ThemeChooser::m_cmdhuis, "cmdhuis", "zee", PictureId::VakZon, 1860, 480, 3,
-         &ThemeChooser::cmdhuis_Click},
+        {&ThemeChooser::m_cmdhuis, "cmdhuis", "zee", PictureId::VakZon, 1860, 480, 3, &ThemeChooser::cmdhuis_Click},
         {&ThemeChooser::m_cmdtuin, "cmdtuin", "tuin", PictureId::TuinVlinder, 3240, 480, 7,
          &ThemeChooser::cmdtuin_Click},
-        {&ThemeChooser::m_cmdik, "cmdik", "lente", PictureId::LenTak, 480, 1680, 5,
-         &ThemeChooser::cmdik_Click},
+        {&ThemeChooser::m_cmdik, "cmdik", "lente", PictureId::LenTak, 480, 1680, 5, &ThemeChooser::cmdik_Click},
         {&ThemeChooser::m_cmdcarnaval, "cmdcarnaval", "pasen", PictureId::PasHaas, 1920, 1680, 6,
          &ThemeChooser::cmdcarnaval_Click},
-        {&ThemeChooser::m_command1, "Command1", "", PictureId::Stop, 3240, 1680, 4,
-         &ThemeChooser::Command1_Click},
+        {&ThemeChooser::m_command1, "Command1", "", PictureId::Stop, 3240, 1680, 4, &ThemeChooser::Command1_Click},
     };
 
     const QFont captionFont = designFont(QStringLiteral("MS Sans Serif"), 13.5, true);
@@ -222,8 +219,8 @@ void ThemeChooser::setOwnThemes(const QList<ChooserTheme> &themes)
             button->setAccessibleDescription(QStringLiteral("Opent het eigen thema %1").arg(theme.name));
             const int column = int(i) % kOwnColumns;
             const int row = int(i) / kOwnColumns;
-            setTwipsGeometry(button, TwipsRect{480 + column * kColumnStep, kOwnMargin + row * kRowStep,
-                                               kButtonWidth, kButtonHeight});
+            setTwipsGeometry(button, TwipsRect{480 + column * kColumnStep, kOwnMargin + row * kRowStep, kButtonWidth,
+                                               kButtonHeight});
             const QString key = theme.key;
             connect(button, &QAbstractButton::clicked, this, [this, key] { emit ownThemeChosen(key); });
             button->show();
@@ -245,11 +242,26 @@ void ThemeChooser::openTheme(ThemeId id)
     Hide();
 }
 
-void ThemeChooser::cmdvervoer_Click() { openTheme(ThemeId::Familie); }
-void ThemeChooser::cmdhuis_Click() { openTheme(ThemeId::Vakantie); }
-void ThemeChooser::cmdtuin_Click() { openTheme(ThemeId::Tuin); }
-void ThemeChooser::cmdik_Click() { openTheme(ThemeId::Lente); }
-void ThemeChooser::cmdcarnaval_Click() { openTheme(ThemeId::Pasen); }
+void ThemeChooser::cmdvervoer_Click()
+{
+    openTheme(ThemeId::Familie);
+}
+void ThemeChooser::cmdhuis_Click()
+{
+    openTheme(ThemeId::Vakantie);
+}
+void ThemeChooser::cmdtuin_Click()
+{
+    openTheme(ThemeId::Tuin);
+}
+void ThemeChooser::cmdik_Click()
+{
+    openTheme(ThemeId::Lente);
+}
+void ThemeChooser::cmdcarnaval_Click()
+{
+    openTheme(ThemeId::Pasen);
+}
 
 void ThemeChooser::Command1_Click()
 {

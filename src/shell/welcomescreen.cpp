@@ -31,14 +31,24 @@ struct LabelRow {
 };
 
 const LabelRow kLabels[] = {
-    {"Label11", "Educatieve software voor de  basisschool.", {1320, 360, 8415, 255},
-     "Arial", 11.25, true, kFrameColour, kBlack},
-    {"lblpartner2", "Tobbelwerk ", {1920, 4920, 7455, 615},
-     "MS Sans Serif", 24, false, kNavy, kWhite},
-    {"Label4", "Gratis te verspreiden software", {1920, 5520, 7455, 495},
-     "MS Sans Serif", 13.5, false, kNavy, kWhite},
-    {"Label5", "Gemaakt door het Tobbelwerk-team, 2024 – 2026", {0, 6120, 11415, 375},
-     "MS Sans Serif", 13.5, false, kNavy, kWhite},
+    {"Label11",
+     "Educatieve software voor de  basisschool.",
+     {1320, 360, 8415, 255},
+     "Arial",
+     11.25,
+     true,
+     kFrameColour,
+     kBlack},
+    {"lblpartner2", "Tobbelwerk ", {1920, 4920, 7455, 615}, "MS Sans Serif", 24, false, kNavy, kWhite},
+    {"Label4", "Gratis te verspreiden software", {1920, 5520, 7455, 495}, "MS Sans Serif", 13.5, false, kNavy, kWhite},
+    {"Label5",
+     "Gemaakt door het Tobbelwerk-team, 2024 – 2026",
+     {0, 6120, 11415, 375},
+     "MS Sans Serif",
+     13.5,
+     false,
+     kNavy,
+     kWhite},
 };
 
 // Image1(0) to Image1(3): the emblem at the left and right edges, the

@@ -93,7 +93,7 @@ QByteArray resampled(const Clip &clip, int rate)
         const qsizetype right = qMin(left + 1, from - 1);
         const double weight = at - double(left);
         const double value = (1.0 - weight) * qFromLittleEndian<qint16>(in + 2 * left)
-            + weight * qFromLittleEndian<qint16>(in + 2 * right);
+                             + weight * qFromLittleEndian<qint16>(in + 2 * right);
         qToLittleEndian<qint16>(qint16(qBound(-32768.0, value, 32767.0)), out.data() + 2 * i);
     }
     return out;

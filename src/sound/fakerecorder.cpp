@@ -21,7 +21,8 @@ void FakeRecorder::probe()
 {
     ++m_looks;
     const bool found = m_present;
-    QMetaObject::invokeMethod(this, [this, found] { probed(found); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, found] { probed(found); }, Qt::QueuedConnection);
 }
 
 void FakeRecorder::begin(quint64 take, int milliseconds)
@@ -48,8 +49,8 @@ void FakeRecorder::finish(quint64 take, int milliseconds)
     if (clip.samples.size() < bytes)
         clip.samples.append(QByteArray(bytes - clip.samples.size(), '\0'));
     const QString reason = std::exchange(m_failure, QString());
-    QMetaObject::invokeMethod(this, [this, take, clip, reason] { delivered(take, clip, reason); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, take, clip, reason] { delivered(take, clip, reason); }, Qt::QueuedConnection);
 }
 
 }  // namespace tobbelwerk

@@ -41,8 +41,7 @@ struct PulseApi {
     decltype(&pa_context_get_source_info_by_name) sourceInfo = nullptr;
     decltype(&pa_operation_unref) operationUnref = nullptr;
 
-    template<typename F>
-    static bool find(void *library, F &function, const char *name)
+    template <typename F> static bool find(void *library, F &function, const char *name)
     {
         function = reinterpret_cast<F>(dlsym(library, name));
         return function != nullptr;
@@ -60,13 +59,11 @@ struct PulseApi {
                && find(simple, simpleFree, "pa_simple_free") && find(pulse, strerror, "pa_strerror")
                && find(pulse, mainloopNew, "pa_mainloop_new") && find(pulse, mainloopApi, "pa_mainloop_get_api")
                && find(pulse, mainloopPrepare, "pa_mainloop_prepare") && find(pulse, mainloopPoll, "pa_mainloop_poll")
-               && find(pulse, mainloopDispatch, "pa_mainloop_dispatch")
-               && find(pulse, mainloopFree, "pa_mainloop_free") && find(pulse, contextNew, "pa_context_new")
-               && find(pulse, contextConnect, "pa_context_connect")
+               && find(pulse, mainloopDispatch, "pa_mainloop_dispatch") && find(pulse, mainloopFree, "pa_mainloop_free")
+               && find(pulse, contextNew, "pa_context_new") && find(pulse, contextConnect, "pa_context_connect")
                && find(pulse, contextState, "pa_context_get_state")
                && find(pulse, contextDisconnect, "pa_context_disconnect")
-               && find(pulse, contextUnref, "pa_context_unref")
-               && find(pulse, serverInfo, "pa_context_get_server_info")
+               && find(pulse, contextUnref, "pa_context_unref") && find(pulse, serverInfo, "pa_context_get_server_info")
                && find(pulse, sourceInfo, "pa_context_get_source_info_by_name")
                && find(pulse, operationUnref, "pa_operation_unref");
     }
@@ -78,10 +75,10 @@ constexpr int kPieceMilliseconds = 20;
 // What the server told about its default source.
 struct SourceAnswer {
     bool serverAnswered = false;
-    std::string source;        // the default source's name; empty: none
+    std::string source;  // the default source's name; empty: none
     bool sourceAnswered = false;
     bool sourceExists = false;
-    bool monitor = false;      // the monitor of an output, not a microphone
+    bool monitor = false;  // the monitor of an output, not a microphone
 };
 
 }  // namespace
@@ -93,12 +90,12 @@ struct PulseRecorder::Worker {
     };
 
     std::mutex mutex;
-    std::condition_variable wake;   // a request for the thread
-    std::condition_variable quiet;  // the thread has ended
+    std::condition_variable wake;       // a request for the thread
+    std::condition_variable quiet;      // the thread has ended
     PulseRecorder *receiver = nullptr;  // none once the recorder is gone
     bool lookRequested = false;
     std::optional<Take> pending;
-    quint64 endUpTo = 0;   // takes up to this number are to end now
+    quint64 endUpTo = 0;  // takes up to this number are to end now
     bool quit = false;
     bool ended = false;
 
@@ -118,12 +115,12 @@ struct PulseRecorder::Worker {
     }
     // Runs `answer` on the recorder's thread, unless the recorder is gone by
     // then (Qt drops events posted to an object that is deleted).
-    template<typename F>
-    void post(F answer)
+    template <typename F> void post(F answer)
     {
         std::lock_guard lock(mutex);
         if (receiver)
-            QMetaObject::invokeMethod(receiver, [r = receiver, answer] { answer(r); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                receiver, [r = receiver, answer] { answer(r); }, Qt::QueuedConnection);
     }
 };
 

@@ -51,7 +51,7 @@ void reportSilence(const char *reason)
         std::fprintf(stderr, "tobbelwerk: geen geluid (%s)\n", reason);
 }
 
-constexpr int kPieceMilliseconds = 10;   // a newer clip cuts in within this
+constexpr int kPieceMilliseconds = 10;  // a newer clip cuts in within this
 // What the server holds ahead: enough to ride out a busy machine that
 // keeps this thread waiting, while a newer clip still cuts in at once (the
 // server throws the rest away).
@@ -162,8 +162,8 @@ bool PulseSpeaker::Worker::open(const Clip &clip)
     const pa_buffer_attr buffer{automatic, uint32_t(clip.sampleRate * 2 * kBufferMilliseconds / 1000), automatic,
                                 automatic, automatic};
     int error = 0;
-    stream = api.simpleNew(nullptr, "Tobbelwerk", PA_STREAM_PLAYBACK, nullptr, "Spraak", &spec, nullptr, &buffer,
-                           &error);
+    stream =
+        api.simpleNew(nullptr, "Tobbelwerk", PA_STREAM_PLAYBACK, nullptr, "Spraak", &spec, nullptr, &buffer, &error);
     if (!stream) {
         // Tried again with the next clip: a server may start later.
         reportSilence(api.strerror(error));

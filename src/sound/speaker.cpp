@@ -20,7 +20,8 @@ void Speaker::setMuted(bool muted)
 
 Speaker &silentSpeaker()
 {
-    class Silent final : public Speaker {
+    class Silent final : public Speaker
+    {
     protected:
         void play(const Clip &) override {}
         void stop() override {}

@@ -11,15 +11,28 @@ namespace {
 constexpr quint16 kExtensible = 0xFFFE;
 // The sub-format GUID of PCM in an extensible format chunk after its first
 // two bytes (which hold the format tag); the same for every sub-format.
-constexpr char kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, static_cast<char>(0x80),
-                                0x00, 0x00, static_cast<char>(0xAA), 0x00, 0x38, static_cast<char>(0x9B), 0x71};
+constexpr char kGuidTail[14] = {0x00,
+                                0x00,
+                                0x00,
+                                0x00,
+                                0x10,
+                                0x00,
+                                static_cast<char>(0x80),
+                                0x00,
+                                0x00,
+                                static_cast<char>(0xAA),
+                                0x00,
+                                0x38,
+                                static_cast<char>(0x9B),
+                                0x71};
 
 }  // namespace
 
 bool walk(const QByteArray &bytes, const std::function<bool(const Chunk &)> &visit)
 {
     const qsizetype size = bytes.size();
-    if (size < 12 || std::memcmp(bytes.constData(), "RIFF", 4) != 0 || std::memcmp(bytes.constData() + 8, "WAVE", 4) != 0)
+    if (size < 12 || std::memcmp(bytes.constData(), "RIFF", 4) != 0
+        || std::memcmp(bytes.constData() + 8, "WAVE", 4) != 0)
         return false;
     qsizetype at = 12;
     while (at + 8 <= size) {
@@ -63,11 +76,11 @@ QByteArray write(int sampleRate, const QByteArray &samples)
     std::memcpy(p + 8, "WAVEfmt ", 8);
     qToLittleEndian<quint32>(16, p + 16);
     qToLittleEndian<quint16>(kPcm, p + 20);
-    qToLittleEndian<quint16>(1, p + 22);                                       // channels
+    qToLittleEndian<quint16>(1, p + 22);  // channels
     qToLittleEndian<quint32>(static_cast<quint32>(sampleRate), p + 24);
     qToLittleEndian<quint32>(static_cast<quint32>(sampleRate) * 2, p + 28);  // bytes per second
-    qToLittleEndian<quint16>(2, p + 32);                                       // bytes per frame
-    qToLittleEndian<quint16>(16, p + 34);                                      // bits per sample
+    qToLittleEndian<quint16>(2, p + 32);                                     // bytes per frame
+    qToLittleEndian<quint16>(16, p + 34);                                    // bits per sample
     std::memcpy(p + 36, "data", 4);
     qToLittleEndian<quint32>(dataBytes, p + 40);
     return out + samples;

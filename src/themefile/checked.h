@@ -8,8 +8,8 @@
 
 namespace tobbelwerk {
 
-template <typename T>
-class Checked {
+template <typename T> class Checked
+{
 public:
     Checked(T value) : m_value(std::move(value)) {}  // NOLINT: implicit on purpose
     static Checked refused(QString reason) { return Checked(std::move(reason), 0); }

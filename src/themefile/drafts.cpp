@@ -49,7 +49,8 @@ QList<StoredDraft> listDrafts(const ThemeStore &store)
         draft.path = info.absoluteFilePath();
         draft.name = info.fileName();
         Checked<QByteArray> bytes = readThemeFile(draft.path);
-        Checked<DraftSummary> summary = bytes ? inspectDraft(bytes.value()) : Checked<DraftSummary>::refused(bytes.reason());
+        Checked<DraftSummary> summary =
+            bytes ? inspectDraft(bytes.value()) : Checked<DraftSummary>::refused(bytes.reason());
         if (summary) {
             draft.name = summary.value().name;
             draft.missing = missingParts(summary.value().wordsWithoutPicture);

@@ -9,14 +9,14 @@ namespace tobbelwerk::themefile {
 
 // A theme.
 constexpr int kMinWords = 1;
-constexpr int kMaxWords = 19;              // the exercise screen has 19 word buttons
-constexpr int kMaxWordLetters = 20;        // the longest word that still fits its button
-constexpr int kMaxNameLength = 40;         // characters, after trimming: fits the menu and a worksheet header
+constexpr int kMaxWords = 19;        // the exercise screen has 19 word buttons
+constexpr int kMaxWordLetters = 20;  // the longest word that still fits its button
+constexpr int kMaxNameLength = 40;   // characters, after trimming: fits the menu and a worksheet header
 // Combining marks on one letter: a real letter has one or two (an accent,
 // a cedilla); a tower of marks only makes the name unreadable.
 constexpr int kMaxMarksPerLetter = 3;
-constexpr double kDefaultStarX = 0.85;     // fractions of the picture's width
-constexpr double kDefaultStarY = 0.15;     // and height, from the top left
+constexpr double kDefaultStarX = 0.85;  // fractions of the picture's width
+constexpr double kDefaultStarY = 0.15;  // and height, from the top left
 
 // The file.
 // 19 photos of up to 1 MB each, as this program stores them, with room for

@@ -36,9 +36,9 @@ struct OwnPicture {
 
 // A recording of a word: PCM, 16 bits, one channel, at most 5 seconds.
 struct OwnSound {
-    int sampleRate = 0;      // samples per second, kMinSampleRate..kMaxSampleRate
-    QList<qint16> samples;   // signed 16-bit samples
-    QByteArray wav;          // the same as a plain WAV file, as the theme file holds it
+    int sampleRate = 0;     // samples per second, kMinSampleRate..kMaxSampleRate
+    QList<qint16> samples;  // signed 16-bit samples
+    QByteArray wav;         // the same as a plain WAV file, as the theme file holds it
 
     // A sound from samples, e.g. from the microphone; the WAV bytes are made
     // here. Check it with checkSound() before use.
@@ -48,7 +48,7 @@ struct OwnSound {
 };
 
 struct OwnWord {
-    QString word;                  // a..z only, 1..kMaxWordLetters letters
+    QString word;  // a..z only, 1..kMaxWordLetters letters
     OwnPicture picture;
     // The star's centre as fractions of the picture's width and height,
     // 0..1 from the top left.
@@ -64,9 +64,9 @@ struct OwnWord {
 };
 
 struct OwnTheme {
-    QString name;                     // shown in the menu and the caption
-    std::optional<QColor> background; // none: the screen's calm default
-    QList<OwnWord> words;             // kMinWords..kMaxWords, no two the same
+    QString name;                      // shown in the menu and the caption
+    std::optional<QColor> background;  // none: the screen's calm default
+    QList<OwnWord> words;              // kMinWords..kMaxWords, no two the same
 
     friend bool operator==(const OwnTheme &a, const OwnTheme &b) = default;
 };

@@ -28,11 +28,16 @@ constexpr qsizetype kKeptAsItIsBudget = 512 * 1024;
 QByteArray qtFormatName(ImageKind kind)
 {
     switch (kind) {
-    case ImageKind::Png: return QByteArrayLiteral("png");
-    case ImageKind::Jpeg: return QByteArrayLiteral("jpeg");
-    case ImageKind::Gif: return QByteArrayLiteral("gif");
-    case ImageKind::Bmp: return QByteArrayLiteral("bmp");
-    case ImageKind::WebP: return QByteArrayLiteral("webp");
+    case ImageKind::Png:
+        return QByteArrayLiteral("png");
+    case ImageKind::Jpeg:
+        return QByteArrayLiteral("jpeg");
+    case ImageKind::Gif:
+        return QByteArrayLiteral("gif");
+    case ImageKind::Bmp:
+        return QByteArrayLiteral("bmp");
+    case ImageKind::WebP:
+        return QByteArrayLiteral("webp");
     }
     return {};
 }
@@ -40,11 +45,16 @@ QByteArray qtFormatName(ImageKind kind)
 QString kindName(ImageKind kind)
 {
     switch (kind) {
-    case ImageKind::Png: return QStringLiteral("PNG");
-    case ImageKind::Jpeg: return QStringLiteral("JPEG");
-    case ImageKind::Gif: return QStringLiteral("GIF");
-    case ImageKind::Bmp: return QStringLiteral("BMP");
-    case ImageKind::WebP: return QStringLiteral("WebP");
+    case ImageKind::Png:
+        return QStringLiteral("PNG");
+    case ImageKind::Jpeg:
+        return QStringLiteral("JPEG");
+    case ImageKind::Gif:
+        return QStringLiteral("GIF");
+    case ImageKind::Bmp:
+        return QStringLiteral("BMP");
+    case ImageKind::WebP:
+        return QStringLiteral("WebP");
     }
     return {};
 }
@@ -69,7 +79,8 @@ bool startsWith(const QByteArray &bytes, const char *magic, qsizetype length, qs
 // The PNG chunks that describe pixels and nothing else.
 bool isBareChunk(const char *type)
 {
-    static const char *const kBare[] = {"IHDR", "PLTE", "tRNS", "IDAT", "IEND", "pHYs", "sRGB", "gAMA", "cHRM", "sBIT", "bKGD"};
+    static const char *const kBare[] = {"IHDR", "PLTE", "tRNS", "IDAT", "IEND", "pHYs",
+                                        "sRGB", "gAMA", "cHRM", "sBIT", "bKGD"};
     for (const char *bare : kBare) {
         if (std::memcmp(type, bare, 4) == 0)
             return true;
@@ -130,8 +141,12 @@ bool isBareJpeg(const QByteArray &data)
             if (length != 16 || std::memcmp(segment, "JFIF\0", 5) != 0)
                 return false;
             break;
-        case 0xDB: case 0xC4: case 0xDD:  // quantisation and Huffman tables, restart interval
-        case 0xC0: case 0xC1: case 0xC2:  // frame headers: baseline, extended, progressive
+        case 0xDB:
+        case 0xC4:
+        case 0xDD:  // quantisation and Huffman tables, restart interval
+        case 0xC0:
+        case 0xC1:
+        case 0xC2:  // frame headers: baseline, extended, progressive
             break;
         case 0xDA:  // start of scan: coded data runs to the next marker
             at += length;
@@ -460,7 +475,8 @@ Checked<OwnPicture> readPicture(const QByteArray &bytes, const QList<ImageKind> 
     reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull())
-        return Checked<OwnPicture>::refused(QStringLiteral("%1 is beschadigd en kan niet worden gelezen.").arg(subject));
+        return Checked<OwnPicture>::refused(
+            QStringLiteral("%1 is beschadigd en kan niet worden gelezen.").arg(subject));
     image = shrink(image);
 
     const bool turned = reader.transformation() != QImageIOHandler::TransformationNone;
@@ -473,7 +489,8 @@ Checked<OwnPicture> readPicture(const QByteArray &bytes, const QList<ImageKind> 
             // screenshot stays PNG, a photo saved as PNG becomes JPEG.
             return makePicture(image);
         }
-        Checked<OwnPicture> again = encodePicture(barePixels(image, format == PictureFormat::Png && image.hasAlphaChannel()), format, subject);
+        Checked<OwnPicture> again =
+            encodePicture(barePixels(image, format == PictureFormat::Png && image.hasAlphaChannel()), format, subject);
         // A bare picture that was only too large in bytes is kept when
         // encoding it again does not make it smaller.
         if (again && !scaled && !turned && isBarePicture(bytes, format) && again.value().data.size() >= bytes.size())
@@ -508,7 +525,8 @@ std::optional<QString> checkPicture(const OwnPicture &picture)
     if (picture.image.width() > kMaxPictureSide || picture.image.height() > kMaxPictureSide)
         return QStringLiteral("Het plaatje is groter dan %1 beeldpunten.").arg(kMaxPictureSide);
     if (picture.data.size() > themefile::kMaxEntryBytes)
-        return QStringLiteral("Het plaatje neemt meer dan %1 MB in beslag.").arg(themefile::kMaxEntryBytes / (1024 * 1024));
+        return QStringLiteral("Het plaatje neemt meer dan %1 MB in beslag.")
+            .arg(themefile::kMaxEntryBytes / (1024 * 1024));
     const std::optional<ImageKind> kind = sniffImage(picture.data);
     const bool formatMatches = kind && (*kind == ImageKind::Png) == (picture.format == PictureFormat::Png)
                                && (*kind == ImageKind::Png || *kind == ImageKind::Jpeg);

@@ -70,10 +70,11 @@ Checked<OwnSound> readSound(const QByteArray &bytes, const QString &subject)
                               .arg(format->blockAlign);
             } else if (format->sampleRate < static_cast<quint32>(themefile::kMinSampleRate)
                        || format->sampleRate > static_cast<quint32>(themefile::kMaxSampleRate)) {
-                problem = QStringLiteral("heeft een bemonsteringsfrequentie van %1 Hz; die moet tussen %2 en %3 Hz liggen.")
-                              .arg(format->sampleRate)
-                              .arg(themefile::kMinSampleRate)
-                              .arg(themefile::kMaxSampleRate);
+                problem =
+                    QStringLiteral("heeft een bemonsteringsfrequentie van %1 Hz; die moet tussen %2 en %3 Hz liggen.")
+                        .arg(format->sampleRate)
+                        .arg(themefile::kMinSampleRate)
+                        .arg(themefile::kMaxSampleRate);
             }
         } else if (chunk.id == "data") {
             if (!format)
@@ -113,10 +114,12 @@ Checked<OwnSound> readSound(const QByteArray &bytes, const QString &subject)
 std::optional<QString> checkSound(const OwnSound &sound)
 {
     if (sound.sampleRate < themefile::kMinSampleRate || sound.sampleRate > themefile::kMaxSampleRate)
-        return QStringLiteral("Het geluid heeft een onbruikbare bemonsteringsfrequentie (%1 Hz).").arg(sound.sampleRate);
+        return QStringLiteral("Het geluid heeft een onbruikbare bemonsteringsfrequentie (%1 Hz).")
+            .arg(sound.sampleRate);
     if (sound.samples.isEmpty())
         return QStringLiteral("Het geluid is leeg.");
-    if (static_cast<qint64>(sound.samples.size()) * 1000 > static_cast<qint64>(themefile::kMaxSoundMilliseconds) * sound.sampleRate)
+    if (static_cast<qint64>(sound.samples.size()) * 1000
+        > static_cast<qint64>(themefile::kMaxSoundMilliseconds) * sound.sampleRate)
         return QStringLiteral("Het geluid duurt langer dan %1 seconden.").arg(themefile::kMaxSoundMilliseconds / 1000);
     if (sound.wav != wavBytes(sound.sampleRate, sound.samples))
         return QStringLiteral("Het geluid is niet goed opgeslagen.");

@@ -63,10 +63,12 @@ std::optional<QString> entryNameProblem(const QString &name, bool folder)
         return QStringLiteral("Dit spelthema heeft een onderdeel zonder naam.");
     const bool drive = path.size() >= 2 && path[1] == u':' && path[0].isLetter();
     if (path.startsWith(u'/') || path.startsWith(u'\\') || drive)
-        return QStringLiteral("Dit spelthema heeft een onderdeel met een absoluut pad (%1); dat mag niet.").arg(shown(name));
+        return QStringLiteral("Dit spelthema heeft een onderdeel met een absoluut pad (%1); dat mag niet.")
+            .arg(shown(name));
     const QStringList parts = path.split(QRegularExpression(QStringLiteral("[/\\\\]")));
     if (parts.contains(QStringLiteral("..")))
-        return QStringLiteral("Dit spelthema heeft een onderdeel dat buiten zijn map wijst (%1); dat mag niet.").arg(shown(name));
+        return QStringLiteral("Dit spelthema heeft een onderdeel dat buiten zijn map wijst (%1); dat mag niet.")
+            .arg(shown(name));
     bool badCharacter = path.contains(u'\\');
     for (QChar c : path)
         badCharacter = badCharacter || c.category() == QChar::Other_Control;
@@ -102,7 +104,8 @@ struct Plan {
 
 enum class Depth { Full, Headers };
 
-class Reading {
+class Reading
+{
 public:
     // A draft may hold words without a picture; nothing else is relaxed.
     Reading(const QByteArray &bytes, bool draft) : m_bytes(bytes), m_draft(draft) {}
@@ -123,7 +126,7 @@ private:
     const bool m_draft;
     std::unique_ptr<zip_t, ZipDiscard> m_archive;
     QHash<QString, Entry> m_entries;
-    QStringList m_order;  // the entries' names in the archive's order
+    QStringList m_order;           // the entries' names in the archive's order
     bool m_duplicateSeen = false;  // libzip found two entries of one name
 };
 
@@ -136,7 +139,8 @@ std::optional<QString> Reading::openArchive()
         return QStringLiteral("Dit bestand is geen spelthema.");
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(m_bytes.constData(), static_cast<zip_uint64_t>(m_bytes.size()), 0, &error);
+    zip_source_t *source =
+        zip_source_buffer_create(m_bytes.constData(), static_cast<zip_uint64_t>(m_bytes.size()), 0, &error);
     if (!source) {
         zip_error_fini(&error);
         return QStringLiteral("Dit spelthema kan niet worden gelezen.");
@@ -182,7 +186,8 @@ std::optional<QString> Reading::listEntries()
         if (m_entries.contains(name))
             return QStringLiteral("Dit spelthema heeft het onderdeel %1 twee keer.").arg(shown(name));
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
-            return QStringLiteral("Het onderdeel %1 is versleuteld; een spelthema mag niet versleuteld zijn.").arg(shown(name));
+            return QStringLiteral("Het onderdeel %1 is versleuteld; een spelthema mag niet versleuteld zijn.")
+                .arg(shown(name));
         const bool knownMethod = !(stat.valid & ZIP_STAT_COMP_METHOD) || stat.comp_method == ZIP_CM_STORE
                                  || stat.comp_method == ZIP_CM_DEFLATE;
         if (!knownMethod) {
@@ -190,10 +195,13 @@ std::optional<QString> Reading::listEntries()
                                   "'stored' en 'deflate' kunnen.")
                 .arg(shown(name));
         }
-        const qint64 claimed = (stat.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(qMin<zip_uint64_t>(stat.size, kMaxFileBytes * 1024ULL)) : 0;
+        const qint64 claimed = (stat.valid & ZIP_STAT_SIZE)
+                                   ? static_cast<qint64>(qMin<zip_uint64_t>(stat.size, kMaxFileBytes * 1024ULL))
+                                   : 0;
         const qint64 limit = name == kJsonName ? kMaxJsonBytes : kMaxEntryBytes;
         if (claimed > limit)
-            return QStringLiteral("Het onderdeel %1 is te groot (%2); hoogstens %3 kan.").arg(shown(name), shownSize(claimed), shownSize(limit));
+            return QStringLiteral("Het onderdeel %1 is te groot (%2); hoogstens %3 kan.")
+                .arg(shown(name), shownSize(claimed), shownSize(limit));
         m_entries.insert(name, Entry{index, folder, claimed});
         m_order.append(name);
     }
@@ -220,8 +228,9 @@ Checked<QByteArray> Reading::readEntry(const QString &name, qint64 limit)
         if (got == 0)
             break;
         if (data.size() + got > limit) {
-            return Checked<QByteArray>::refused(QStringLiteral("Het onderdeel %1 is uitgepakt groter dan %2; dat mag niet.")
-                                                    .arg(shown(name), shownSize(limit)));
+            return Checked<QByteArray>::refused(
+                QStringLiteral("Het onderdeel %1 is uitgepakt groter dan %2; dat mag niet.")
+                    .arg(shown(name), shownSize(limit)));
         }
         data.append(chunk, static_cast<qsizetype>(got));
     }
@@ -293,7 +302,8 @@ Checked<Plan> Reading::readPlan()
     if (!document.isObject())
         return Checked<Plan>::refused(QStringLiteral("thema.json moet één JSON-object zijn."));
     if (std::optional<QString> key = duplicatedKey(text))
-        return Checked<Plan>::refused(QStringLiteral("thema.json heeft het veld %1 twee keer in één object.").arg(shown(*key)));
+        return Checked<Plan>::refused(
+            QStringLiteral("thema.json heeft het veld %1 twee keer in één object.").arg(shown(*key)));
     const QJsonObject root = document.object();
 
     const auto refuse = [](const QString &reason) { return Checked<Plan>::refused(reason); };
@@ -345,10 +355,11 @@ Checked<Plan> Reading::readPlan()
         if (!list[i].isObject())
             return refuse(QStringLiteral("Woord %1 in thema.json is geen JSON-object.").arg(number));
         const QJsonObject object = list[i].toObject();
-        if (std::optional<QString> key = unknownKey(object, {QLatin1StringView("woord"), QLatin1StringView("plaatje"),
-                                                             QLatin1StringView("ster"), QLatin1StringView("geluid"),
-                                                             QLatin1StringView("stem")}))
-            return refuse(QStringLiteral("Woord %1 in thema.json heeft een onbekend veld %2.").arg(number).arg(shown(*key)));
+        if (std::optional<QString> key =
+                unknownKey(object, {QLatin1StringView("woord"), QLatin1StringView("plaatje"), QLatin1StringView("ster"),
+                                    QLatin1StringView("geluid"), QLatin1StringView("stem")}))
+            return refuse(
+                QStringLiteral("Woord %1 in thema.json heeft een onbekend veld %2.").arg(number).arg(shown(*key)));
         WordPlan word;
         const QJsonValue text = object.value(QLatin1StringView("woord"));
         if (!text.isString())
@@ -370,20 +381,23 @@ Checked<Plan> Reading::readPlan()
         if (!star.isUndefined()) {
             const QJsonArray pair = star.toArray();
             if (!star.isArray() || pair.size() != 2 || !pair[0].isDouble() || !pair[1].isDouble())
-                return refuse(QStringLiteral("De plaats van de ster bij '%1' moet twee getallen van 0 tot en met 1 zijn.").arg(word.word));
+                return refuse(
+                    QStringLiteral("De plaats van de ster bij '%1' moet twee getallen van 0 tot en met 1 zijn.")
+                        .arg(word.word));
             word.star = QPointF(pair[0].toDouble(), pair[1].toDouble());
             if (std::optional<QString> problem = checkStar(word.star, word.word))
                 return refuse(*problem);
         }
 
         // The recording and the voice: optional names of entries.
-        for (const auto &[key, name] : {std::pair{QLatin1StringView("geluid"), &word.sound},
-                                        std::pair{QLatin1StringView("stem"), &word.voice}}) {
+        for (const auto &[key, name] :
+             {std::pair{QLatin1StringView("geluid"), &word.sound}, std::pair{QLatin1StringView("stem"), &word.voice}}) {
             const QJsonValue value = object.value(key);
             if (value.isUndefined())
                 continue;
             if (!value.isString() || value.toString().isEmpty())
-                return refuse(QStringLiteral("Bij '%1' in thema.json is '%2' geen naam van een bestand.").arg(word.word, key));
+                return refuse(
+                    QStringLiteral("Bij '%1' in thema.json is '%2' geen naam van een bestand.").arg(word.word, key));
             *name = value.toString();
         }
         plan.words.append(word);
@@ -399,9 +413,11 @@ std::optional<QString> Reading::checkNames(const Plan &plan) const
             return name != kJsonName && m_entries.contains(name) && !m_entries.value(name).folder;
         };
         if (!(m_draft && word.picture.isEmpty()) && !present(word.picture))
-            return QStringLiteral("Het plaatje %1 van '%2' staat niet in het bestand.").arg(shown(word.picture), word.word);
+            return QStringLiteral("Het plaatje %1 van '%2' staat niet in het bestand.")
+                .arg(shown(word.picture), word.word);
         if (!word.sound.isEmpty() && !present(word.sound))
-            return QStringLiteral("Het geluid %1 van '%2' staat niet in het bestand.").arg(shown(word.sound), word.word);
+            return QStringLiteral("Het geluid %1 van '%2' staat niet in het bestand.")
+                .arg(shown(word.sound), word.word);
         if (!word.voice.isEmpty() && !present(word.voice))
             return QStringLiteral("De stem %1 van '%2' staat niet in het bestand.").arg(shown(word.voice), word.word);
         if (!word.picture.isEmpty())
@@ -422,7 +438,8 @@ std::optional<QString> Reading::checkNames(const Plan &plan) const
     for (const QString &name : m_order) {
         const bool allowed = m_entries.value(name).folder ? folders.contains(name) : named.contains(name);
         if (!allowed)
-            return QStringLiteral("Dit spelthema heeft het onderdeel %1, dat thema.json niet noemt; dat mag niet.").arg(shown(name));
+            return QStringLiteral("Dit spelthema heeft het onderdeel %1, dat thema.json niet noemt; dat mag niet.")
+                .arg(shown(name));
     }
     return std::nullopt;
 }
@@ -460,7 +477,8 @@ std::optional<QString> Reading::readWords(Plan &plan, Depth depth)
         if (!pictureBytes)
             return pictureBytes.reason();
         qint64 pictureWork = 0;
-        if (std::optional<QString> problem = inspectPicture(pictureBytes.value(), allowed, subjectOf(word), nullptr, &pictureWork))
+        if (std::optional<QString> problem =
+                inspectPicture(pictureBytes.value(), allowed, subjectOf(word), nullptr, &pictureWork))
             return problem;
         work += pictureWork;
         if (work > kMaxThemeDecodeWork) {
@@ -490,9 +508,11 @@ std::optional<QString> Reading::readWords(Plan &plan, Depth depth)
             }
             own.picture = pictures.value(word.picture);
         }
-        if (std::optional<QString> problem = readSoundEntry(word.sound, QStringLiteral("Het geluid van '%1'").arg(word.word), own.sound))
+        if (std::optional<QString> problem =
+                readSoundEntry(word.sound, QStringLiteral("Het geluid van '%1'").arg(word.word), own.sound))
             return problem;
-        if (std::optional<QString> problem = readSoundEntry(word.voice, QStringLiteral("De stem van '%1'").arg(word.word), own.voice))
+        if (std::optional<QString> problem =
+                readSoundEntry(word.voice, QStringLiteral("De stem van '%1'").arg(word.word), own.voice))
             return problem;
         plan.theme.words.append(std::move(own));
     }
@@ -500,7 +520,7 @@ std::optional<QString> Reading::readWords(Plan &plan, Depth depth)
 }
 
 Checked<Plan> readChecked(const QByteArray &bytes, Depth depth, bool draft = false,
-                           const std::atomic<bool> *stop = nullptr)
+                          const std::atomic<bool> *stop = nullptr)
 {
     Reading reading(bytes, draft);
     reading.stop = stop;

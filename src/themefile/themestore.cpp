@@ -71,7 +71,8 @@ QList<StoredTheme> ThemeStore::listFolder(const QString &folder, bool schoolWide
     const QDir dir(folder);
     if (!schoolWide && read)
         removeLeftOverCopies(dir);
-    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files | QDir::Readable | QDir::Hidden);
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files | QDir::Readable | QDir::Hidden);
     for (const QFileInfo &info : files) {
         StoredTheme stored;
         stored.path = info.filePath();
@@ -104,15 +105,16 @@ QList<StoredTheme> ThemeStore::listFolder(const QString &folder, bool schoolWide
     QCollator collator{QLocale(QLocale::Dutch, QLocale::Netherlands)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
-    std::stable_sort(found.begin(), found.end(),
-                     [&collator](const StoredTheme &a, const StoredTheme &b) { return collator.compare(a.name, b.name) < 0; });
+    std::stable_sort(found.begin(), found.end(), [&collator](const StoredTheme &a, const StoredTheme &b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
     return found;
 }
 
 ThemeStore::ThemeStore(QString userFolder, QStringList schoolFolders)
-    : m_userFolder(std::move(userFolder)), m_schoolFolders(std::move(schoolFolders)), m_memory(std::make_shared<Memory>())
-{
-}
+    : m_userFolder(std::move(userFolder)), m_schoolFolders(std::move(schoolFolders)),
+      m_memory(std::make_shared<Memory>())
+{}
 
 ThemeStore ThemeStore::standard()
 {

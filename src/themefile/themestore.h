@@ -28,20 +28,20 @@ struct StoredTheme {
 };
 
 enum class ImportStatus {
-    Imported,     // saved as a new theme
-    Replaced,     // saved over the teacher's theme of the same name, after asking
-    AlreadyThere, // the teacher already has exactly this theme; nothing written
-    Declined,     // the teacher chose to keep her theme of the same name
-    Refused,      // the file breaks a rule (see reason); nothing written
-    NotSaved,     // the file is good but could not be saved (see reason)
+    Imported,      // saved as a new theme
+    Replaced,      // saved over the teacher's theme of the same name, after asking
+    AlreadyThere,  // the teacher already has exactly this theme; nothing written
+    Declined,      // the teacher chose to keep her theme of the same name
+    Refused,       // the file breaks a rule (see reason); nothing written
+    NotSaved,      // the file is good but could not be saved (see reason)
 };
 
 // A file read and checked in full, ready to be saved: what importing does
 // before it asks anything. Made on any thread (see ThemeStore::prepareImport).
 struct PreparedImport {
-    QString reason;                // Dutch, when the file is refused or cannot be written
-    std::optional<OwnTheme> theme; // the theme read, voices added
-    QByteArray bytes;              // the theme as this program writes it; empty when it cannot be written
+    QString reason;                 // Dutch, when the file is refused or cannot be written
+    std::optional<OwnTheme> theme;  // the theme read, voices added
+    QByteArray bytes;               // the theme as this program writes it; empty when it cannot be written
 };
 
 // Makes the program's voice saying a word (a..z), or nothing when the
@@ -55,12 +55,13 @@ bool addVoices(OwnTheme &theme, const VoiceMaker &makeVoice);
 
 struct ImportResult {
     ImportStatus status = ImportStatus::Refused;
-    QString path;                  // the theme's file in the user's folder
-    QString reason;                // Dutch, for Refused and NotSaved
-    std::optional<OwnTheme> theme; // the theme read, unless Refused
+    QString path;                   // the theme's file in the user's folder
+    QString reason;                 // Dutch, for Refused and NotSaved
+    std::optional<OwnTheme> theme;  // the theme read, unless Refused
 };
 
-class ThemeStore {
+class ThemeStore
+{
 public:
     ThemeStore(QString userFolder, QStringList schoolFolders);
     ThemeStore(const ThemeStore &) = default;

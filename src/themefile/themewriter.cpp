@@ -92,7 +92,8 @@ QByteArray zipInMemory(const QList<Member> &members)
     zip_source_keep(buffer);
     bool ok = true;
     for (const Member &member : members) {
-        zip_source_t *source = zip_source_buffer(archive, member.data.constData(), static_cast<zip_uint64_t>(member.data.size()), 0);
+        zip_source_t *source =
+            zip_source_buffer(archive, member.data.constData(), static_cast<zip_uint64_t>(member.data.size()), 0);
         const zip_int64_t index = source ? zip_file_add(archive, member.name.toUtf8().constData(), source, 0) : -1;
         if (index < 0) {
             if (source)
@@ -174,7 +175,8 @@ std::optional<QString> saveThemeBytes(const QByteArray &bytes, const QString &pa
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return QStringLiteral("Het thema is niet bewaard: de map %1 kan niet worden gemaakt.").arg(QDir::toNativeSeparators(folder));
+        return QStringLiteral("Het thema is niet bewaard: de map %1 kan niet worden gemaakt.")
+            .arg(QDir::toNativeSeparators(folder));
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isWritable()) {
         return QStringLiteral("Het thema is niet bewaard: het bestand %1 mag niet worden veranderd (alleen-lezen).")

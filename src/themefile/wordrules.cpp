@@ -86,8 +86,9 @@ std::optional<WordProblem> checkWord(const QString &word, const QStringList &oth
     if (fix != word) {
         const bool capitals = trimmed != fix;
         QString message = capitals
-            ? QStringLiteral("'%1' heeft een hoofdletter; een woord heeft alleen kleine letters.").arg(word.trimmed())
-            : QStringLiteral("'%1' heeft een spatie ervoor of erachter.").arg(word);
+                              ? QStringLiteral("'%1' heeft een hoofdletter; een woord heeft alleen kleine letters.")
+                                    .arg(word.trimmed())
+                              : QStringLiteral("'%1' heeft een spatie ervoor of erachter.").arg(word);
         const bool fixIsGood = allPlain(fix) && fix.size() <= themefile::kMaxWordLetters && !otherWords.contains(fix);
         if (fixIsGood)
             message += QStringLiteral(" Schrijf '%1'.").arg(fix);
@@ -95,11 +96,12 @@ std::optional<WordProblem> checkWord(const QString &word, const QStringList &oth
     }
 
     if (word.size() > themefile::kMaxWordLetters) {
-        return WordProblem{QStringLiteral("'%1' is te lang: een woord heeft hoogstens %2 letters; dit woord heeft er %3.")
-                               .arg(word)
-                               .arg(themefile::kMaxWordLetters)
-                               .arg(word.size()),
-                           {}};
+        return WordProblem{
+            QStringLiteral("'%1' is te lang: een woord heeft hoogstens %2 letters; dit woord heeft er %3.")
+                .arg(word)
+                .arg(themefile::kMaxWordLetters)
+                .arg(word.size()),
+            {}};
     }
     if (otherWords.contains(word))
         return WordProblem{QStringLiteral("Het woord '%1' staat al in dit thema.").arg(word), {}};

@@ -15,7 +15,7 @@ namespace tobbelwerk {
 namespace {
 
 const PictureInfo kPictureInfos[] = {
-#define TOBBELWERK_PICTURE_INFO(id, name, w, h, transparent, kind) \
+#define TOBBELWERK_PICTURE_INFO(id, name, w, h, transparent, kind)                                                     \
     {PictureId::id, name, w, h, transparent, PictureKind::kind},
     TOBBELWERK_PICTURES(TOBBELWERK_PICTURE_INFO)
 #undef TOBBELWERK_PICTURE_INFO

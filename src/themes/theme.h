@@ -10,10 +10,10 @@
 namespace tobbelwerk {
 
 struct ThemeEntry {
-    int index;             // 0..18, the word button cmdkies(index) that picks it
-    std::string_view word; // lower-case a..z only; 2 to 9 letters in the built-in themes
-    int pictureIndex;      // imgkijk element shown for this word (always == index)
-    int pinIndex;          // imgpin element shown (== index, but familie 2 <-> 3)
+    int index;              // 0..18, the word button cmdkies(index) that picks it
+    std::string_view word;  // lower-case a..z only; 2 to 9 letters in the built-in themes
+    int pictureIndex;       // imgkijk element shown for this word (always == index)
+    int pinIndex;           // imgpin element shown (== index, but familie 2 <-> 3)
 };
 
 // The five built-in themes, then Own: a theme a teacher made, which is not

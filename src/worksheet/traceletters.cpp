@@ -197,10 +197,9 @@ bool hasTraceLetter(QChar letter)
 TraceLetters traceLetters(const QString &word, const QFont &font, qreal spacing)
 {
     const QFontMetricsF metrics(font);
-    const Levels levels{metrics.tightBoundingRect(QStringLiteral("l")).width(),
-                        -metrics.tightBoundingRect(QStringLiteral("x")).top(),
-                        -metrics.tightBoundingRect(QStringLiteral("l")).top(),
-                        metrics.tightBoundingRect(QStringLiteral("p")).bottom()};
+    const Levels levels{
+        metrics.tightBoundingRect(QStringLiteral("l")).width(), -metrics.tightBoundingRect(QStringLiteral("x")).top(),
+        -metrics.tightBoundingRect(QStringLiteral("l")).top(), metrics.tightBoundingRect(QStringLiteral("p")).bottom()};
     TraceLetters result;
     qreal origin = 0;
     for (const QChar letter : word) {

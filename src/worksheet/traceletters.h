@@ -16,8 +16,8 @@
 namespace tobbelwerk {
 
 struct TraceLetters {
-    QList<QPolygonF> strokes;   // the centre lines, one polyline per stroke
-    QList<QPointF> startPoints; // where each letter's first stroke begins
+    QList<QPolygonF> strokes;    // the centre lines, one polyline per stroke
+    QList<QPointF> startPoints;  // where each letter's first stroke begins
     // The dots to trace: along every stroke from its first to its last
     // point, evenly and about `spacing` apart, and the dots of i and j. A
     // dot that would fall on one already made in the same letter (where

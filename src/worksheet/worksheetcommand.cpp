@@ -52,15 +52,15 @@ void keepQtQuiet(QtMsgType type, const QMessageLogContext &, const QString &mess
 
 QString worksheetCommandHelp()
 {
-    QString help = QStringLiteral(
-        "--werkblad THEMA  Bewaar een werkblad als PDF zonder venster te openen.\n"
-        "                  THEMA is %1,\n"
-        "                  de naam van een eigen thema, of een .spelthema-bestand.\n"
-        "  -o BESTAND.pdf  Waar het werkblad komt.\n"
-        "  --per-blad N    1, 2, 4 of 6 woorden per blad (standaard 4).\n")
+    QString help = QStringLiteral("--werkblad THEMA  Bewaar een werkblad als PDF zonder venster te openen.\n"
+                                  "                  THEMA is %1,\n"
+                                  "                  de naam van een eigen thema, of een .spelthema-bestand.\n"
+                                  "  -o BESTAND.pdf  Waar het werkblad komt.\n"
+                                  "  --per-blad N    1, 2, 4 of 6 woorden per blad (standaard 4).\n")
                        .arg(themeNameList());
     for (const WritingStyleChoice &choice : kWritingStyles)
-        help += QStringLiteral("  --%1 %2\n").arg(QLatin1String(choice.option), -13).arg(QString::fromUtf8(choice.help));
+        help +=
+            QStringLiteral("  --%1 %2\n").arg(QLatin1String(choice.option), -13).arg(QString::fromUtf8(choice.help));
     help += QStringLiteral("  --woorden ...   Alleen deze woorden, met komma's ertussen.\n");
     return help;
 }
@@ -102,7 +102,8 @@ WorksheetRequest parseWorksheetArguments(const QStringList &arguments, const The
                           .arg(themeName, themeNameList()));
     }
     if (!*content)
-        return refuse(QStringLiteral("Het thema \"%1\" kan niet worden gebruikt. %2").arg(themeName, content->reason()));
+        return refuse(
+            QStringLiteral("Het thema \"%1\" kan niet worden gebruikt. %2").arg(themeName, content->reason()));
 
     WorksheetRequest request;
     request.content = content->value();
@@ -113,8 +114,9 @@ WorksheetRequest parseWorksheetArguments(const QStringList &arguments, const The
     if (parser.isSet(perPageOption)) {
         bool number = false;
         const int perPage = parser.value(perPageOption).toInt(&number);
-        if (!number || std::find(kWordsPerPageChoices.begin(), kWordsPerPageChoices.end(), perPage)
-                           == kWordsPerPageChoices.end()) {
+        if (!number
+            || std::find(kWordsPerPageChoices.begin(), kWordsPerPageChoices.end(), perPage)
+                   == kWordsPerPageChoices.end()) {
             return refuse(QStringLiteral("Ongeldig aantal woorden per blad: \"%1\". Kies 1, 2, 4 of 6.")
                               .arg(parser.value(perPageOption)));
         }

@@ -22,8 +22,8 @@ constexpr qreal kTitleSize = 10.0;  // em size in millimetres, at most
 constexpr qreal kTitleSizeOnOneLine = 7.0;
 constexpr qreal kTitleLineDistance = 8.5;
 constexpr qreal kNameSize = 6.0;
-constexpr qreal kNameGap = 2.0;     // between "Naam:" and its line
-constexpr qreal kTitleGap = 6.0;    // between the title and "Naam:"
+constexpr qreal kNameGap = 2.0;   // between "Naam:" and its line
+constexpr qreal kTitleGap = 6.0;  // between the title and "Naam:"
 constexpr qreal kBodyTop = 35.0;
 constexpr qreal kBodyBottom = 285.0;
 constexpr qreal kCellGap = 4.0;
@@ -200,7 +200,8 @@ WordCellGeometry wordCellGeometry(int wordsPerPage, int slot, const QString &wor
         g.pictureBox = QRectF(inner.topLeft(), QSizeF(p.pictureWidth, inner.height()));
         const qreal left = g.pictureBox.right() + 6.0;
         g.wordBaseline = QPointF(left, inner.top() + shape.ascender * p.wordSize);
-        g.linesArea = QRectF(QPointF(left, g.wordBaseline.y() + shape.descender * p.wordSize + 2.0), inner.bottomRight());
+        g.linesArea =
+            QRectF(QPointF(left, g.wordBaseline.y() + shape.descender * p.wordSize + 2.0), inner.bottomRight());
     } else {
         g.pictureBox = QRectF(inner.topLeft(), QSizeF(p.pictureWidth, p.pictureHeight));
         g.wordBaseline = QPointF(g.pictureBox.right() + 8.0, g.pictureBox.center().y() + p.xHeight / 2);
@@ -235,8 +236,8 @@ WordLines wordLines(const WordCellGeometry &cell, const QString &word)
     if (copies < kPreferredCopies) {
         // The size at which the word stands on the line twice, if that is
         // not much smaller; else once, as large as it fits.
-        const qreal twice = floorToFontUnit(
-            std::min(largest, (room - spacingFor(largest)) / (kPreferredCopies * widthPerEm)));
+        const qreal twice =
+            floorToFontUnit(std::min(largest, (room - spacingFor(largest)) / (kPreferredCopies * widthPerEm)));
         if (twice >= kShrinkForCopies * largest && fits(twice) >= kPreferredCopies) {
             em = twice;
         } else if (copies < 1) {

@@ -40,14 +40,14 @@ qreal worksheetTextWidth(const QString &text, qreal emMm, bool bold = false);
 // The header: a long theme name is made smaller, then put on two lines, so
 // that it never runs into "Naam:" or off the page.
 struct WorksheetHeader {
-    QStringList titleLines;      // one or two
+    QStringList titleLines;  // one or two
     QList<QPointF> titleBaselines;
-    qreal titleSize;      // em size; smaller than usual for a long name
-    QPointF nameBaseline; // where "Naam:" begins
+    qreal titleSize;       // em size; smaller than usual for a long name
+    QPointF nameBaseline;  // where "Naam:" begins
     qreal nameSize;
-    qreal lineLeft;       // the name line, on the name's base line
+    qreal lineLeft;  // the name line, on the name's base line
     qreal lineRight;
-    qreal rule;           // the rule below the header
+    qreal rule;  // the rule below the header
 };
 WorksheetHeader worksheetHeader(const QString &title);
 
@@ -75,10 +75,10 @@ WordCellGeometry wordCellGeometry(int wordsPerPage, int slot, const QString &wor
 struct WordLines {
     qreal left;
     qreal right;
-    qreal xHeight;       // middle to base line
-    qreal letterSize;    // em size of the letters on the lines
-    int copies;          // how many times the word stands on each line, >= 1
-    qreal spacing;       // between two copies
+    qreal xHeight;     // middle to base line
+    qreal letterSize;  // em size of the letters on the lines
+    int copies;        // how many times the word stands on each line, >= 1
+    qreal spacing;     // between two copies
     QList<WritingLines> lines;
 };
 WordLines wordLines(const WordCellGeometry &cell, const QString &word);

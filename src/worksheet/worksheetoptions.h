@@ -21,8 +21,7 @@ struct WritingStyleChoice {
 };
 
 constexpr std::array<WritingStyleChoice, 2> kWritingStyles = {{
-    {WritingStyle::Trace, "overtrekken", "&Overtrekken",
-     "Het woord in stippellijnen om over te trekken (standaard)."},
+    {WritingStyle::Trace, "overtrekken", "&Overtrekken", "Het woord in stippellijnen om over te trekken (standaard)."},
     {WritingStyle::Copy, "naschrijven", "&Naschrijven", "Lege schrijflijnen om het woord na te schrijven."},
 }};
 

@@ -21,14 +21,29 @@ namespace tobbelwerk {
 
 namespace {
 
-QColor inkColour() { return QColor(0x2b, 0x2b, 0x2b); }
-QColor frameColour() { return QColor(0xc4, 0xd4, 0xe4); }
-QColor lineColour() { return QColor(0x4f, 0x86, 0xc6); }
+QColor inkColour()
+{
+    return QColor(0x2b, 0x2b, 0x2b);
+}
+QColor frameColour()
+{
+    return QColor(0xc4, 0xd4, 0xe4);
+}
+QColor lineColour()
+{
+    return QColor(0x4f, 0x86, 0xc6);
+}
 // Dark enough to see at a glance on paper, light enough that the child's
 // own pencil line stands out on it.
-QColor traceColour() { return QColor(0x70, 0x70, 0x70); }
+QColor traceColour()
+{
+    return QColor(0x70, 0x70, 0x70);
+}
 // Where the pen goes down first in each letter.
-QColor startColour() { return QColor(0x2e, 0x9e, 0x4f); }
+QColor startColour()
+{
+    return QColor(0x2e, 0x9e, 0x4f);
+}
 
 // Draws real text (searchable in the PDF) with its base line starting at
 // `at`, on a painter whose unit is the millimetre.
@@ -109,8 +124,9 @@ void paintPictureWithStar(QPainter &painter, const QRectF &box, const WorksheetW
     // The star a little larger than on the screen, round the same centre,
     // so it stands out on paper as well; kept inside the picture's box.
     constexpr qreal kStarEnlargement = 1.5;
-    const QRectF star(target.left() + word.star.left() * target.width(), target.top() + word.star.top() * target.height(),
-                      word.star.width() * target.width(), word.star.height() * target.height());
+    const QRectF star(target.left() + word.star.left() * target.width(),
+                      target.top() + word.star.top() * target.height(), word.star.width() * target.width(),
+                      word.star.height() * target.height());
     const QSizeF starSize = star.size() * kStarEnlargement;
     QRectF starRect(star.center() - QPointF(starSize.width() / 2, starSize.height() / 2), starSize);
     starRect.moveLeft(std::clamp(starRect.left(), box.left(), std::max(box.left(), box.right() - starRect.width())));

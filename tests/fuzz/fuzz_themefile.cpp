@@ -64,7 +64,9 @@ QByteArray archiveWithJson(const uint8_t *data, size_t size)
     zip_source_keep(buffer);
     zip_file_add(archive, "thema.json", zip_source_buffer(archive, data, size, 0), 0);
     for (const Member &member : fixedMembers())
-        zip_file_add(archive, member.name, zip_source_buffer(archive, member.data.constData(), static_cast<zip_uint64_t>(member.data.size()), 0), 0);
+        zip_file_add(
+            archive, member.name,
+            zip_source_buffer(archive, member.data.constData(), static_cast<zip_uint64_t>(member.data.size()), 0), 0);
     QByteArray bytes;
     if (zip_close(archive) != 0) {
         zip_discard(archive);
@@ -134,7 +136,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // Read in place, so that reading past the end is caught.
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     readAndRoundTrip(bytes);
     readDraftAndRoundTrip(bytes);
     if (size > 0 && data[0] == '{') {

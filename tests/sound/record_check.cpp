@@ -35,8 +35,7 @@ void check(bool ok, const char *what)
 }
 
 // Runs the event loop until `done` or `milliseconds` have passed.
-template<typename F>
-bool waitFor(F done, int milliseconds)
+template <typename F> bool waitFor(F done, int milliseconds)
 {
     QElapsedTimer timer;
     timer.start();
@@ -127,8 +126,8 @@ void checkTone(const Clip &clip, double hz)
     }
     const double share = 2 * (re * re + im * im) / double(s.size()) / energy;
     const double rms = std::sqrt(energy / double(s.size()));
-    std::printf("tone: %.1f Hz by zero crossings, %.3f of the energy at %.0f Hz, level %.0f rms\n", measured, share,
-                hz, rms);
+    std::printf("tone: %.1f Hz by zero crossings, %.3f of the energy at %.0f Hz, level %.0f rms\n", measured, share, hz,
+                rms);
     check(std::abs(measured - hz) < 5, "the recording is a tone of the right frequency");
     check(share > 0.9, "nearly all of the recording is that tone");
     // No gap anywhere: every 50 ms holds the tone.
