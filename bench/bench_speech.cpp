@@ -13,6 +13,7 @@
 #include "app/mainframe.h"
 #include "exercise/exercisescreen.h"
 #include "sound/pulsespeaker.h"
+#include "sound/builtinclips.h"
 
 #include <pulse/error.h>
 #include <pulse/simple.h>

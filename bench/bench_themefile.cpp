@@ -169,11 +169,11 @@ int import(const QString &path)
     timer.start();
     // As the program imports: with the program's voice for every word.
     ThemeStore store(dir.filePath(QStringLiteral("themas")), {});
-    store.setVoiceMaker([](const QString &word) -> std::optional<OwnSound> {
+    store.setVoiceMaker([](const QString &word) -> std::optional<Clip> {
         const Clip voice = programVoice(word);
         if (voice.isEmpty())
             return std::nullopt;
-        return ownSoundOf(voice);
+        return voice;
     });
     const ImportResult result = store.importFile(path, nullptr);
     const qint64 ms = timer.elapsed();

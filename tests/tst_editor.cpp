@@ -82,7 +82,7 @@ struct Microphone {
     }
     QPushButton *button(const char *name) const { return editor->button(QLatin1StringView(name)); }
     QString state() const { return editor->findChild<QLabel *>(QStringLiteral("geluidStand"))->text(); }
-    const std::optional<OwnSound> &sound(int word) const { return editor->theme().words[word].sound; }
+    const std::optional<Clip> &sound(int word) const { return editor->theme().words[word].sound; }
 
     QTemporaryDir dir;
     ThemeStore store{dir.filePath(QStringLiteral("eigen")), QStringList{}};
@@ -95,9 +95,9 @@ struct Microphone {
 // A step on the document, as a table row names it.
 using Step = std::function<void(ThemeDocument &)>;
 
-OwnSound tone(int samples)
+Clip tone(int samples)
 {
-    return OwnSound::fromSamples(16000, QList<qint16>(samples, 1200));
+    return clipFromSamples(QList<qint16>(samples, 1200), 16000);
 }
 
 // Herfst with a recording and a voice on "eikel", as a saved theme holds it.
@@ -480,7 +480,7 @@ private slots:
         QStringList voiced;
         store->setVoiceMaker([&voiced](const QString &word) {
             voiced << word;
-            return std::optional<OwnSound>(OwnSound::fromSamples(8000, QList<qint16>(800 * word.size(), 1000)));
+            return std::optional<Clip>(clipFromSamples(QList<qint16>(800 * word.size(), 1000), 8000));
         });
         f.frame->setThemeStore(std::move(store));
         ThemeEditor &e = f.frame->themeEditor();
@@ -497,7 +497,7 @@ private slots:
         QVERIFY2(told.isEmpty(), qPrintable(told.join(u'\n')));
         QCOMPARE(voiced, (QStringList{QStringLiteral("blad"), QStringLiteral("eikel")}));
         OwnTheme saved = ThemeStore::load(e.path()).value();
-        QCOMPARE(saved.words[1].voice->samples.size(), 800 * 5);
+        QCOMPARE(saved.words[1].voice->sampleCount(), 800 * 5);
 
         // Saved again unchanged: no new voices.
         QVERIFY(e.save());
@@ -511,7 +511,7 @@ private slots:
         QVERIFY(e.save());
         QCOMPARE(voiced.constLast(), QStringLiteral("noot"));
         saved = ThemeStore::load(e.path()).value();
-        QCOMPARE(saved.words[1].voice->samples.size(), 800 * 4);
+        QCOMPARE(saved.words[1].voice->sampleCount(), 800 * 4);
         QVERIFY(e.isEnabled());
         e.close();
     }
@@ -567,8 +567,8 @@ private slots:
         QCOMPARE(m.speaker.playedNames(), QStringList{QStringLiteral("eigen/eikel")});
         const Clip played = m.speaker.played().constLast();
         QCOMPARE(played.sampleRate, 16000);
-        QCOMPARE(played.sampleCount(), m.sound(1)->samples.size());
-        QCOMPARE(qFromLittleEndian<qint16>(played.samples.constData() + 2 * 4000), m.sound(1)->samples[4000]);
+        QCOMPARE(played.sampleCount(), m.sound(1)->sampleCount());
+        QCOMPARE(qFromLittleEndian<qint16>(played.samples.constData() + 2 * 4000), m.sound(1)->sample(4000));
 
         // "Wissen" takes it away again.
         m.button("wissen")->click();
@@ -689,7 +689,7 @@ private slots:
         QCOMPARE(m.recorder->takes(), 0);
 
         OwnTheme withSound = herfst();
-        withSound.words[1].sound = OwnSound::fromSamples(16000, QList<qint16>(8000, 1000));
+        withSound.words[1].sound = clipFromSamples(QList<qint16>(8000, 1000), 16000);
         const QString path = m.store.pathFor(QStringLiteral("Herfst"));
         QVERIFY(!saveTheme(withSound, path));
         QVERIFY(m.editor->openTheme(path));
@@ -757,7 +757,7 @@ private slots:
     {
         Microphone m;
         m.store.setVoiceMaker([](const QString &word) {
-            return std::optional<OwnSound>(OwnSound::fromSamples(8000, QList<qint16>(100 * word.size(), 500)));
+            return std::optional<Clip>(clipFromSamples(QList<qint16>(100 * word.size(), 500), 8000));
         });
         QCOMPARE(m.state(), QStringLiteral("Geen opname"));
         QVERIFY(!m.button("afspelen")->isEnabled());

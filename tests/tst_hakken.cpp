@@ -12,6 +12,7 @@
 #include "themefile/owntheme.h"
 #include "themefile/picture.h"
 #include "themefile/recording.h"
+#include "sound/builtinclips.h"
 
 #include "support/privatesettings.h"
 
@@ -267,7 +268,7 @@ private slots:
         OwnTheme theme;
         theme.name = QStringLiteral("Bos");
         theme.words.append(OwnWord{QStringLiteral("eikel"), makePicture(image).value(), QPointF(0.5, 0.5),
-                                   OwnSound::fromSamples(8000, tone), std::nullopt});
+                                   clipFromSamples(tone, 8000), std::nullopt});
         frame.openOwnTheme(theme);
         HakkenScreen *screen = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets()) {

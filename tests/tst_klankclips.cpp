@@ -3,7 +3,7 @@
 // sound the program says for a word has its clip.
 
 #include "klanken/klanken.h"
-#include "sound/clip.h"
+#include "sound/builtinclips.h"
 
 #include <QFile>
 #include <QHash>

@@ -11,6 +11,7 @@
 #include "sound/fakespeaker.h"
 #include "themes/theme.h"
 #include "exercise/exerciselayout.h"
+#include "sound/builtinclips.h"
 
 #include "support/privatesettings.h"
 #include "support/stubnavigator.h"

@@ -21,6 +21,7 @@
 #include "themefile/themereader.h"
 #include "themefile/themestore.h"
 #include "themefile/themewriter.h"
+#include "sound/builtinclips.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -174,7 +175,7 @@ private slots:
         QStringList voiced;
         store->setVoiceMaker([&voiced](const QString &word) {
             voiced << word;
-            return std::optional<OwnSound>(OwnSound::fromSamples(8000, QList<qint16>(800, 1000)));
+            return std::optional<Clip>(clipFromSamples(QList<qint16>(800, 1000), 8000));
         });
         f.frame->setThemeStore(std::move(store));
 
@@ -410,7 +411,7 @@ private slots:
             QList<qint16> tone(samples);
             for (int i = 0; i < samples; ++i)
                 tone[i] = qint16((i % 20 - 10) * 1000);
-            return OwnSound::fromSamples(8000, tone);
+            return clipFromSamples(tone, 8000);
         };
         OwnTheme theme;
         theme.name = QStringLiteral("Bos");

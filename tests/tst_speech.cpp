@@ -11,9 +11,11 @@
 #include "sound/fakespeaker.h"
 #include "sound/voice.h"
 #include "themefile/recording.h"
+#include "sound/builtinclips.h"
 
 #include "support/privatesettings.h"
 #include "support/stubnavigator.h"
+#include "support/wavfile.h"
 
 #include <QMenu>
 #include <QSettings>
@@ -29,6 +31,8 @@
 #include <memory>
 
 using namespace tobbelwerk;
+using tobbelwerk::test::le32;
+using tobbelwerk::test::wavFile;
 
 namespace {
 
@@ -58,38 +62,13 @@ QString word(const ThemeEntry &entry)
     return QString::fromLatin1(entry.word.data(), qsizetype(entry.word.size()));
 }
 
-qint16 sampleAt(const Clip &clip, qsizetype i)
-{
-    return qFromLittleEndian<qint16>(clip.samples.constData() + 2 * i);
-}
-
 // The largest magnitude among samples [from, to).
 int peak(const Clip &clip, qsizetype from, qsizetype to)
 {
     int top = 0;
     for (qsizetype i = qMax<qsizetype>(from, 0); i < qMin(to, clip.sampleCount()); ++i)
-        top = qMax(top, std::abs(int(sampleAt(clip, i))));
+        top = qMax(top, std::abs(int(clip.sample(i))));
     return top;
-}
-
-QByteArray wav(quint16 format, quint16 channels, quint32 rate, quint16 bits, const QByteArray &data,
-               const QByteArray &extraChunk = {})
-{
-    auto le16 = [](quint16 v) {
-        QByteArray b(2, 0);
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    auto le32 = [](quint32 v) {
-        QByteArray b(4, 0);
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    QByteArray fmt = le16(format) + le16(channels) + le32(rate) + le32(rate * channels * bits / 8)
-                     + le16(quint16(channels * bits / 8)) + le16(bits);
-    QByteArray body = "WAVE" + QByteArray("fmt ") + le32(quint32(fmt.size())) + fmt + extraChunk + "data"
-                      + le32(quint32(data.size())) + data;
-    return "RIFF" + le32(quint32(body.size())) + body;
 }
 
 }  // namespace
@@ -164,9 +143,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("samples");  // -1: not readable
         const QByteArray four("\x01\x00\x02\x00\x03\x00\xff\x7f", 8);
-        QTest::newRow("plain") << wav(1, 1, 16000, 16, four) << 4;
+        QTest::newRow("plain") << wavFile(1, 1, 16000, 16, four) << 4;
         // An extensible format chunk of 40 bytes whose sub-format is PCM.
-        QByteArray extensible = wav(1, 1, 22050, 16, four);
+        QByteArray extensible = wavFile(1, 1, 22050, 16, four);
         QByteArray tail(24, '\0');
         qToLittleEndian<quint16>(22, tail.data());  // the size of what follows
         qToLittleEndian<quint16>(16, tail.data() + 2);
@@ -175,23 +154,23 @@ private slots:
         qToLittleEndian<quint32>(40, extensible.data() + 16);
         extensible.insert(36, tail);
         QTest::newRow("extensible") << extensible << 4;
-        QTest::newRow("extensible, not PCM") << wav(0xFFFE, 1, 22050, 16, four) << -1;
-        QTest::newRow("chunk before data") << wav(1, 1, 16000, 16, four,
-                                                  QByteArray("LIST\x03\x00\x00\x00"
-                                                             "abc\x00",
-                                                             12))
+        QTest::newRow("extensible, not PCM") << wavFile(0xFFFE, 1, 22050, 16, four) << -1;
+        QTest::newRow("chunk before data") << wavFile(1, 1, 16000, 16, four,
+                                                      QByteArray("LIST\x03\x00\x00\x00"
+                                                                 "abc\x00",
+                                                                 12))
                                            << 4;
-        QTest::newRow("data size too large") << wav(1, 1, 16000, 16, four).chopped(2) << 3;
-        QTest::newRow("odd data") << wav(1, 1, 16000, 16, four).chopped(1) << 3;
+        QTest::newRow("data size too large") << wavFile(1, 1, 16000, 16, four).chopped(2) << 3;
+        QTest::newRow("odd data") << wavFile(1, 1, 16000, 16, four).chopped(1) << 3;
         QTest::newRow("empty") << QByteArray() << -1;
         QTest::newRow("not RIFF") << QByteArray("RIFX\0\0\0\0WAVE", 12) << -1;
-        QTest::newRow("stereo") << wav(1, 2, 16000, 16, four) << -1;
-        QTest::newRow("8-bit") << wav(1, 1, 16000, 8, four) << -1;
-        QTest::newRow("float") << wav(3, 1, 16000, 16, four) << -1;
-        QTest::newRow("rate 0") << wav(1, 1, 0, 16, four) << -1;
-        QTest::newRow("no data") << wav(1, 1, 16000, 16, {}) << -1;
-        QTest::newRow("header cut") << wav(1, 1, 16000, 16, four).left(30) << -1;
-        QTest::newRow("chunk past end") << wav(1, 1, 16000, 16, four, QByteArray("LIST\xff\xff\x00\x00", 8)) << -1;
+        QTest::newRow("stereo") << wavFile(1, 2, 16000, 16, four) << -1;
+        QTest::newRow("8-bit") << wavFile(1, 1, 16000, 8, four) << -1;
+        QTest::newRow("float") << wavFile(3, 1, 16000, 16, four) << -1;
+        QTest::newRow("rate 0") << wavFile(1, 1, 0, 16, four) << -1;
+        QTest::newRow("no data") << wavFile(1, 1, 16000, 16, {}) << -1;
+        QTest::newRow("header cut") << wavFile(1, 1, 16000, 16, four).left(30) << -1;
+        QTest::newRow("chunk past end") << wavFile(1, 1, 16000, 16, four, QByteArray("LIST\xff\xff\x00\x00", 8)) << -1;
     }
     void wavReading()
     {
@@ -200,7 +179,7 @@ private slots:
         const Clip clip = clipFromWav(bytes, QStringLiteral("x"));
         QCOMPARE(clip.isEmpty() ? -1 : int(clip.sampleCount()), samples);
         if (samples > 0) {
-            QCOMPARE(sampleAt(clip, 0), qint16(1));
+            QCOMPARE(clip.sample(0), qint16(1));
             QCOMPARE(clip.name, QStringLiteral("x"));
         }
     }
@@ -508,7 +487,7 @@ private slots:
 
         const Clip voice = programVoice(QStringLiteral("boerderij"));
         QCOMPARE(voice.samples, clip.samples);
-        QVERIFY(!checkSound(ownSoundOf(voice)));
+        QVERIFY(!checkSound(voice));
     }
 
     // Only plain words reach espeak-ng (it would read "-w" as an option and
@@ -545,7 +524,7 @@ private slots:
         // as checked ("ezel" is one espeak-ng gets wrong on its own).
         const Clip ezel = programVoice(QStringLiteral("ezel"));
         QCOMPARE(ezel.samples, builtInClip(QStringLiteral("word/ezel")).samples);
-        QVERIFY(!checkSound(ownSoundOf(ezel)));
+        QVERIFY(!checkSound(ezel));
         QVERIFY(finishVoice(Clip{QStringLiteral("stil"), QByteArray(2000, '\0'), 22050}).isEmpty());
     }
 

@@ -15,6 +15,8 @@
 #include "themefile/themewriter.h"
 #include "themefile/wordrules.h"
 
+#include "support/wavfile.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
@@ -40,6 +42,8 @@
 #include <iostream>
 
 using namespace tobbelwerk;
+using tobbelwerk::test::le32;
+using tobbelwerk::test::wavFile;
 
 namespace {
 
@@ -245,32 +249,6 @@ QList<qint16> tone(int count)
     return samples;
 }
 
-// A WAV file with any header values, and extra chunks before "data".
-QByteArray wavFile(quint16 format, quint16 channels, quint32 rate, quint16 bits, const QByteArray &data,
-                   const QByteArray &extraChunks = {})
-{
-    QByteArray fmt(16, '\0');
-    qToLittleEndian(format, fmt.data());
-    qToLittleEndian(channels, fmt.data() + 2);
-    qToLittleEndian(rate, fmt.data() + 4);
-    qToLittleEndian(rate * channels * bits / 8, fmt.data() + 8);
-    qToLittleEndian(static_cast<quint16>(channels * bits / 8), fmt.data() + 12);
-    qToLittleEndian(bits, fmt.data() + 14);
-    auto chunk = [](const char *id, const QByteArray &body) {
-        QByteArray out(id, 4);
-        QByteArray size(4, '\0');
-        qToLittleEndian(static_cast<quint32>(body.size()), size.data());
-        out += size + body;
-        if (body.size() % 2)
-            out += '\0';
-        return out;
-    };
-    const QByteArray body = QByteArray("WAVE") + chunk("fmt ", fmt) + extraChunks + chunk("data", data);
-    QByteArray size(4, '\0');
-    qToLittleEndian(static_cast<quint32>(body.size()), size.data());
-    return QByteArray("RIFF") + size + body;
-}
-
 QByteArray pcm(const QList<qint16> &samples)
 {
     QByteArray data(samples.size() * 2, '\0');
@@ -359,13 +337,6 @@ void renameEntry(QByteArray &zip, const QByteArray &from, const QByteArray &to)
         ++renamed;
     }
     QCOMPARE(renamed, 2);
-}
-
-QByteArray le32(quint32 v)
-{
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(v, bytes.data());
-    return bytes;
 }
 
 // The fixture every bad file is a variation of: two words, one with a star
@@ -458,8 +429,8 @@ OwnTheme themeInCode()
         theme.words.append(word);
     }
     theme.words[0].star = QPointF(0.25, 0.75);
-    theme.words[2].sound = OwnSound::fromSamples(22050, tone(22050));
-    theme.words[1].voice = OwnSound::fromSamples(22050, tone(11025));
+    theme.words[2].sound = clipFromSamples(tone(22050), 22050);
+    theme.words[1].voice = clipFromSamples(tone(11025), 22050);
     return theme;
 }
 
@@ -504,7 +475,7 @@ int writeCorpus(const QString &folder)
     small.name = QStringLiteral("Klein");
     small.background = QColor(Qt::yellow);
     small.words.append(OwnWord{QStringLiteral("zon"), makePicture(testImage(24, 16, true)).value(), QPointF(0.1, 0.9),
-                               OwnSound::fromSamples(8000, tone(400)), OwnSound::fromSamples(16000, tone(300))});
+                               clipFromSamples(tone(400), 8000), clipFromSamples(tone(300), 16000)});
     put("written.spelthema", writeTheme(small).value());
     put("truncated.spelthema", herfst().chopped(40));
     QByteArray duplicate = themeZip(herfstJson(), herfstFiles() + QList<Member>{{"plaatjes/blad.pnh", "x"}});
@@ -767,7 +738,7 @@ void TestThemeFile::readsHandWrittenFile()
     QCOMPARE(t.words[1].picture.format, PictureFormat::Jpeg);
     QVERIFY(t.words[0].sound);
     QCOMPARE(t.words[0].sound->sampleRate, 16000);
-    QCOMPARE(t.words[0].sound->samples, tone(8000));
+    QCOMPARE(*t.words[0].sound, clipFromSamples(tone(8000), 16000));
     QVERIFY(!t.words[1].sound);
 }
 
@@ -1096,7 +1067,7 @@ void TestThemeFile::writerRefusesBrokenTheme()
          "Bij 'varken': Het plaatje is niet goed opgeslagen."},
         {"picture too large", [](OwnTheme &t) { t.words[1].picture.image = QImage(2000, 10, QImage::Format_RGB32); },
          "Bij 'varken': Het plaatje is groter dan 1024"},
-        {"sound too long", [](OwnTheme &t) { t.words[0].sound = OwnSound::fromSamples(8000, tone(40001)); },
+        {"sound too long", [](OwnTheme &t) { t.words[0].sound = clipFromSamples(tone(40001), 8000); },
          "Bij 'koe': Het geluid duurt langer dan 5 seconden."},
         {"transparent colour", [](OwnTheme &t) { t.background = QColor(0, 0, 0, 10); },
          "De achtergrondkleur is geen gewone kleur."},
@@ -1340,7 +1311,7 @@ void TestThemeFile::sounds()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     QFETCH(int, milliseconds);
-    const Checked<OwnSound> sound = readSound(bytes);
+    const Checked<Clip> sound = readSound(bytes);
     if (!reason.isEmpty()) {
         QVERIFY(!sound);
         QVERIFY2(sound.reason().startsWith(reason), qPrintable(sound.reason()));
@@ -1348,12 +1319,13 @@ void TestThemeFile::sounds()
     }
     QVERIFY2(sound, qPrintable(sound.reason()));
     QCOMPARE(sound.value().milliseconds(), milliseconds);
-    QCOMPARE(sound.value().samples.first(3), tone(3));
-    // Kept as a plain WAV file of the samples: nothing else from the file.
-    QCOMPARE(sound.value().wav.size(), 44 + 2 * sound.value().samples.size());
-    QVERIFY(!sound.value().wav.contains("juf"));
+    QCOMPARE(sound.value().samples.first(6), clipFromSamples(tone(3), 8000).samples);
+    // Written back as a plain WAV file of the samples: nothing else from the file.
+    const QByteArray written = wavBytes(sound.value());
+    QCOMPARE(written.size(), 44 + sound.value().samples.size());
+    QVERIFY(!written.contains("juf"));
     QVERIFY(!checkSound(sound.value()));
-    QCOMPARE(readSound(sound.value().wav).value(), sound.value());
+    QCOMPARE(readSound(written).value(), sound.value());
 }
 
 // --- the themes folders --------------------------------------------------------
@@ -1596,7 +1568,7 @@ void TestThemeFile::importGivesVoices()
     int seconds = 1;
     store.setVoiceMaker([&voiced, &seconds](const QString &word) {
         voiced << word;
-        return std::optional<OwnSound>(OwnSound::fromSamples(8000, tone(8000 * seconds)));
+        return std::optional<Clip>(clipFromSamples(tone(8000 * seconds), 8000));
     });
 
     const ImportResult first = store.importBytes(herfst(), {});
@@ -1606,7 +1578,7 @@ void TestThemeFile::importGivesVoices()
     QVERIFY(saved == *first.theme);
     QVERIFY(saved.words[0].sound && !saved.words[0].voice);
     QVERIFY(saved.words[1].voice && !saved.words[1].sound);
-    QCOMPARE(saved.words[1].voice->samples, tone(8000));
+    QCOMPARE(*saved.words[1].voice, clipFromSamples(tone(8000), 8000));
     QVERIFY(readThemeFile(first.path).value().contains("stemmen/eikel.wav"));
 
     // The same file again gives the same theme: nothing written. So does a

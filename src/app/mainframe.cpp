@@ -302,11 +302,11 @@ ThemeStore &MainFrame::themeStore()
 {
     if (!m_store) {
         m_store = std::make_unique<ThemeStore>(ThemeStore::standard());
-        m_store->setVoiceMaker([](const QString &word) -> std::optional<OwnSound> {
-            const Clip voice = programVoice(word);
+        m_store->setVoiceMaker([](const QString &word) -> std::optional<Clip> {
+            Clip voice = programVoice(word);
             if (voice.isEmpty())
                 return std::nullopt;
-            return ownSoundOf(voice);
+            return voice;
         });
     }
     return *m_store;

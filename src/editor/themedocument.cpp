@@ -177,7 +177,7 @@ bool ThemeDocument::setStar(int row, QPointF fraction)
     return true;
 }
 
-bool ThemeDocument::setSound(int row, std::optional<OwnSound> sound)
+bool ThemeDocument::setSound(int row, std::optional<Clip> sound)
 {
     if (!validRow(row) || (sound && checkSound(*sound)))
         return false;

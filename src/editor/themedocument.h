@@ -49,7 +49,7 @@ public:
     bool moveWord(int row, int to);
     bool setPicture(int row, OwnPicture picture);
     bool setStar(int row, QPointF fraction);
-    bool setSound(int row, std::optional<OwnSound> sound);
+    bool setSound(int row, std::optional<Clip> sound);
     bool setName(const QString &name);
     void setBackground(std::optional<QColor> colour);
     // The program's voice added to the words that need one (see addVoices);

@@ -803,13 +803,12 @@ void ThemeEditor::keepRecording(const Clip &clip)
                             "microfoon en probeer het nog eens."));
         return;
     }
-    OwnSound sound = ownSoundOf(heard);
-    if (const auto problem = checkSound(sound)) {
+    if (const auto problem = checkSound(heard)) {
         refreshSound();
         tell(QStringLiteral("De opname is niet bewaard. %1").arg(*problem));
         return;
     }
-    m_document.setSound(row, std::move(sound));
+    m_document.setSound(row, heard);
 }
 
 bool ThemeEditor::playRecording()
@@ -818,15 +817,16 @@ bool ThemeEditor::playRecording()
     if (row < 0 || m_recordingRow >= 0)
         return false;
     const OwnWord &w = theme().words[row];
-    const std::optional<OwnSound> &said = w.sound ? w.sound : w.voice;
+    const std::optional<Clip> &said = w.sound ? w.sound : w.voice;
     if (!said)
         return false;
     if (m_speaker.isMuted()) {
         tell(QStringLiteral("Het geluid staat uit. Zet \u201cGeluid\u201d in het menu aan om de opname te horen."));
         return false;
     }
-    m_speaker.say(
-        clipOf(*said, QStringLiteral("%1/%2").arg(w.sound ? QStringLiteral("eigen") : QStringLiteral("stem"), w.word)));
+    Clip clip = *said;
+    clip.name = QStringLiteral("%1/%2").arg(w.sound ? QStringLiteral("eigen") : QStringLiteral("stem"), w.word);
+    m_speaker.say(clip);
     return true;
 }
 

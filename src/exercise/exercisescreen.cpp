@@ -3,6 +3,7 @@
 #include "platform/fonts.h"
 #include "platform/navigator.h"
 #include "wordsounds.h"
+#include "sound/builtinclips.h"
 
 #include <QDateTime>
 #include <QMouseEvent>

@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/navigator.h"
 #include "wordsounds.h"
+#include "sound/builtinclips.h"
 
 #include <QKeyEvent>
 #include <QRandomGenerator>

@@ -77,8 +77,9 @@ OwnThemeScreenData::OwnThemeScreenData(OwnTheme theme)
             const QPoint star = starCorner(slot.picture, word.star);
             slot.starLeft = star.x();
             slot.starTop = star.y();
-            if (const std::optional<OwnSound> &said = word.sound ? word.sound : word.voice) {
-                m_clips[k] = clipOf(*said, QStringLiteral("word/") + word.word);
+            if (const std::optional<Clip> &said = word.sound ? word.sound : word.voice) {
+                m_clips[k] = *said;
+                m_clips[k].name = QStringLiteral("word/") + word.word;
                 slot.clip = &m_clips[k];
             }
         } else {

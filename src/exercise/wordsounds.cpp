@@ -1,6 +1,7 @@
 #include "wordsounds.h"
 
 #include "klanken/klanken.h"
+#include "sound/builtinclips.h"
 
 namespace tobbelwerk {
 

@@ -1,9 +1,10 @@
 #pragma once
 // A sound to be spoken: 16-bit signed little-endian mono samples and their
 // rate. Copies share the samples (QByteArray is implicitly shared), so a
-// clip is passed around by value. The built-in clips are embedded in the
-// program; a clip may just as well come from elsewhere, e.g. a WAV file's
-// bytes read with clipFromWav().
+// clip is passed around by value. It may come from the program's own clips
+// (builtinclips.h), a WAV file's bytes read with clipFromWav(), a teacher's
+// recording or the program's voice. QtCore only: the theme files hold
+// clips too.
 
 #include <QByteArray>
 #include <QChar>
@@ -21,34 +22,24 @@ struct Clip {
     bool isEmpty() const { return samples.isEmpty() || sampleRate <= 0; }
     qsizetype sampleCount() const { return samples.size() / 2; }
     double seconds() const { return isEmpty() ? 0.0 : double(sampleCount()) / sampleRate; }
+    // The length rounded up, so that a sound just over a limit never reads
+    // as the limit itself.
+    int milliseconds() const;
+    qint16 sample(qsizetype i) const;
+
+    // The same sound: the same samples at the same rate. The name is a label
+    // and plays no part.
+    friend bool operator==(const Clip &a, const Clip &b)
+    {
+        return a.sampleRate == b.sampleRate && a.samples == b.samples;
+    }
 };
+
+// A clip of samples as a microphone or a generator gives them.
+Clip clipFromSamples(const QList<qint16> &samples, int sampleRate, const QString &name = {});
 
 // The samples of a 16-bit mono PCM WAV file, or an empty clip when the bytes
 // are not one.
 Clip clipFromWav(const QByteArray &wav, const QString &name);
-
-// Built-in clips by key "<kind>/<name>": "word/haas", "letter/b", "klank/ui",
-// "praise/goedzo", "retry/opnieuw". An unknown key gives an empty clip.
-Clip builtInClip(const QString &key);
-QString wordClipKey(const QString &word);
-QString letterClipKey(QChar letter);
-QString retryClipKey();
-// The clip of a sound unit or sound: "letter/b" for one letter, else
-// "klank/ui", "klank/stomme".
-QString soundClipKey(const QString &sound);
-
-// One clip that says the parts one after another, each after its pause (in
-// seconds of silence), at the rate of the first part that has samples; a
-// part at another rate is resampled. Empty parts are left out. Its name is
-// the names of the parts said, separated by spaces ("letter/h klank/ui").
-struct ClipPart {
-    Clip clip;
-    double pauseBefore = 0.0;
-};
-Clip joinClips(const QList<ClipPart> &parts);
-
-// The keys of every built-in clip of one kind ("word", "letter", "klank",
-// "praise", "retry"), sorted.
-QStringList builtInClipKeys(const QString &kind);
 
 }  // namespace tobbelwerk

@@ -1,5 +1,7 @@
 #include "voice.h"
 
+#include "builtinclips.h"
+
 #include "voicesettings.h"
 
 #include <QProcess>

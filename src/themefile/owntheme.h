@@ -6,6 +6,8 @@
 
 #include "limits.h"
 
+#include "sound/clip.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -34,31 +36,20 @@ struct OwnPicture {
     friend bool operator==(const OwnPicture &a, const OwnPicture &b);
 };
 
-// A recording of a word: PCM, 16 bits, one channel, at most 5 seconds.
-struct OwnSound {
-    int sampleRate = 0;     // samples per second, kMinSampleRate..kMaxSampleRate
-    QList<qint16> samples;  // signed 16-bit samples
-    QByteArray wav;         // the same as a plain WAV file, as the theme file holds it
-
-    // A sound from samples, e.g. from the microphone; the WAV bytes are made
-    // here. Check it with checkSound() before use.
-    static OwnSound fromSamples(int sampleRate, QList<qint16> samples);
-    int milliseconds() const;
-    friend bool operator==(const OwnSound &a, const OwnSound &b) = default;
-};
-
 struct OwnWord {
     QString word;  // a..z only, 1..kMaxWordLetters letters
     OwnPicture picture;
     // The star's centre as fractions of the picture's width and height,
     // 0..1 from the top left.
     QPointF star{themefile::kDefaultStarX, themefile::kDefaultStarY};
-    // The teacher's own recording of the word, said when the word is chosen.
-    std::optional<OwnSound> sound;
+    // The teacher's own recording of the word, said when the word is chosen:
+    // 16-bit mono at kMinSampleRate..kMaxSampleRate, at most
+    // kMaxSoundMilliseconds (checkSound()); the file holds it as a plain WAV.
+    std::optional<Clip> sound;
     // The program's voice saying the word, made when the theme was saved or
     // imported, so that a word without a recording is spoken too and playing
     // never has to make a voice. Said only when there is no recording.
-    std::optional<OwnSound> voice;
+    std::optional<Clip> voice;
 
     friend bool operator==(const OwnWord &a, const OwnWord &b) = default;
 };

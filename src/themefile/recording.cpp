@@ -12,38 +12,19 @@ namespace tobbelwerk {
 
 namespace {
 
-Checked<OwnSound> refused(const QString &subject, const QString &what)
+Checked<Clip> refused(const QString &subject, const QString &what)
 {
-    return Checked<OwnSound>::refused(QStringLiteral("%1 %2").arg(subject, what));
+    return Checked<Clip>::refused(QStringLiteral("%1 %2").arg(subject, what));
 }
 
 }  // namespace
 
-int OwnSound::milliseconds() const
+QByteArray wavBytes(const Clip &sound)
 {
-    if (sampleRate <= 0)
-        return 0;
-    return static_cast<int>((static_cast<qint64>(samples.size()) * 1000 + sampleRate - 1) / sampleRate);
+    return wav::write(sound.sampleRate, sound.samples);
 }
 
-OwnSound OwnSound::fromSamples(int sampleRate, QList<qint16> samples)
-{
-    OwnSound sound;
-    sound.sampleRate = sampleRate;
-    sound.samples = std::move(samples);
-    sound.wav = wavBytes(sound.sampleRate, sound.samples);
-    return sound;
-}
-
-QByteArray wavBytes(int sampleRate, const QList<qint16> &samples)
-{
-    QByteArray bytes(samples.size() * 2, '\0');
-    for (qsizetype i = 0; i < samples.size(); ++i)
-        qToLittleEndian(samples[i], bytes.data() + 2 * i);
-    return wav::write(sampleRate, bytes);
-}
-
-Checked<OwnSound> readSound(const QByteArray &bytes, const QString &subject)
+Checked<Clip> readSound(const QByteArray &bytes, const QString &subject)
 {
     // The theme file's rules on the common walk: a chunk cut short, a
     // format other than 16-bit mono PCM at 8-48 kHz, data before its
@@ -104,42 +85,20 @@ Checked<OwnSound> readSound(const QByteArray &bytes, const QString &subject)
                                     .arg(QLocale(QLocale::Dutch).toString(tenths / 10.0, 'f', 1))
                                     .arg(themefile::kMaxSoundMilliseconds / 1000));
     }
-    QList<qint16> samples(count);
-    const char *at = bytes.constData() + data->body;
-    for (qint64 i = 0; i < count; ++i)
-        samples[i] = qFromLittleEndian<qint16>(at + 2 * i);
-    return OwnSound::fromSamples(sampleRate, std::move(samples));
+    return Clip{QString(), bytes.mid(data->body, count * 2), sampleRate};
 }
 
-std::optional<QString> checkSound(const OwnSound &sound)
+std::optional<QString> checkSound(const Clip &sound)
 {
     if (sound.sampleRate < themefile::kMinSampleRate || sound.sampleRate > themefile::kMaxSampleRate)
         return QStringLiteral("Het geluid heeft een onbruikbare bemonsteringsfrequentie (%1 Hz).")
             .arg(sound.sampleRate);
-    if (sound.samples.isEmpty())
+    if (sound.sampleCount() == 0 || sound.samples.size() % 2 != 0)
         return QStringLiteral("Het geluid is leeg.");
-    if (static_cast<qint64>(sound.samples.size()) * 1000
+    if (static_cast<qint64>(sound.sampleCount()) * 1000
         > static_cast<qint64>(themefile::kMaxSoundMilliseconds) * sound.sampleRate)
         return QStringLiteral("Het geluid duurt langer dan %1 seconden.").arg(themefile::kMaxSoundMilliseconds / 1000);
-    if (sound.wav != wavBytes(sound.sampleRate, sound.samples))
-        return QStringLiteral("Het geluid is niet goed opgeslagen.");
     return std::nullopt;
-}
-
-Clip clipOf(const OwnSound &sound, const QString &name)
-{
-    Clip clip{name, QByteArray(sound.samples.size() * 2, '\0'), sound.sampleRate};
-    for (qsizetype k = 0; k < sound.samples.size(); ++k)
-        qToLittleEndian<qint16>(sound.samples[k], clip.samples.data() + 2 * k);
-    return clip;
-}
-
-OwnSound ownSoundOf(const Clip &clip)
-{
-    QList<qint16> samples(clip.sampleCount());
-    for (qsizetype k = 0; k < samples.size(); ++k)
-        samples[k] = qFromLittleEndian<qint16>(clip.samples.constData() + 2 * k);
-    return OwnSound::fromSamples(clip.sampleRate, std::move(samples));
 }
 
 }  // namespace tobbelwerk

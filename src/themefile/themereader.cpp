@@ -449,13 +449,13 @@ std::optional<QString> Reading::readWords(Plan &plan, Depth depth)
     // A recording or voice that thema.json names (none when the name is
     // empty), read and checked.
     const auto readSoundEntry = [this](const QString &name, const QString &subject,
-                                       std::optional<OwnSound> &into) -> std::optional<QString> {
+                                       std::optional<Clip> &into) -> std::optional<QString> {
         if (name.isEmpty())
             return std::nullopt;
         Checked<QByteArray> bytes = readEntry(name, kMaxEntryBytes);
         if (!bytes)
             return bytes.reason();
-        Checked<OwnSound> sound = readSound(bytes.value(), subject);
+        Checked<Clip> sound = readSound(bytes.value(), subject);
         if (!sound)
             return sound.reason();
         into = std::move(sound).value();

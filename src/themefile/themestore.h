@@ -46,7 +46,7 @@ struct PreparedImport {
 
 // Makes the program's voice saying a word (a..z), or nothing when the
 // machine cannot (no speech synthesiser).
-using VoiceMaker = std::function<std::optional<OwnSound>(const QString &word)>;
+using VoiceMaker = std::function<std::optional<Clip>(const QString &word)>;
 
 // Gives every word that has neither a recording nor a voice the program's
 // voice; a word with the teacher's recording needs none and loses its voice.

@@ -1,5 +1,7 @@
 #include "themewriter.h"
 
+#include "recording.h"
+
 #include "themecheck.h"
 
 #include <QDir>
@@ -60,12 +62,12 @@ QByteArray themeJson(const OwnTheme &theme, QList<Member> &members)
         if (word.sound) {
             const QString sound = QStringLiteral("geluiden/%1.wav").arg(word.word);
             entry.insert(QLatin1StringView("geluid"), sound);
-            members.append({sound, word.sound->wav, true});
+            members.append({sound, wavBytes(*word.sound), true});
         }
         if (word.voice) {
             const QString voice = QStringLiteral("stemmen/%1.wav").arg(word.word);
             entry.insert(QLatin1StringView("stem"), voice);
-            members.append({voice, word.voice->wav, true});
+            members.append({voice, wavBytes(*word.voice), true});
         }
         words.append(entry);
     }

@@ -47,7 +47,7 @@ QList<Member> &fixedMembers()
         return QList<Member>{
             {"plaatjes/blad.png", encoded(image, "png")},
             {"plaatjes/eikel.jpg", encoded(image, "jpeg")},
-            {"geluiden/blad.wav", wavBytes(8000, samples)},
+            {"geluiden/blad.wav", wavBytes(clipFromSamples(samples, 8000))},
         };
     }();
     return members;

@@ -4,7 +4,8 @@
 //                                frame (so the real player) through a round
 //                                that speaks, and writes the clips the
 //                                recording must hold, one line each, in order
-//                                (alternatives separated by spaces)
+//                                (alternatives separated by spaces; a key
+//                                ending in "<" is a clip cut short by the next)
 //   speech_check match RECORDING EXPECTED
 //                                finds exactly those clips, in that order, in
 //                                a recording of the sink (s16le, 16 kHz, mono)
@@ -15,11 +16,13 @@
 // once all are, what is left of the whole recording must be below -30 dB of
 // the clips' energy. Correlation alone would take "haag" for "haas"; the
 // residual does not, and it also catches anything extra, such as the start
-// of a clip that should have been cut off.
+// of a clip that should have been cut off. A clip cut short must match from
+// its start for at least 50 ms and end at least 100 ms before its own end.
 
 #include "app/mainframe.h"
 #include "exercise/exercisescreen.h"
 #include "sound/pulsespeaker.h"
+#include "sound/builtinclips.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -84,6 +87,13 @@ int play(const QString &expectedPath)
     waitForSilence(frame);
     screen.cmdcontrole()->click();
     expected << retryClipKey();
+    waitForSilence(frame);
+    // The word asked again, and while it sounds a letter key: the letter cuts
+    // the word off.
+    QTest::mouseClick(screen.client(), Qt::LeftButton, {}, picture->geometry().center());
+    QTest::qWait(200);
+    screen.cmdCHR()[u'k' - u'a']->click();
+    expected << QStringLiteral("word/haas<") << QStringLiteral("letter/k");
     waitForSilence(frame);
     std::printf("speech_check: played %lld clips in %lld ms\n", static_cast<long long>(expected.size()),
                 static_cast<long long>(timer.elapsed()));
@@ -156,6 +166,29 @@ Match findClip(const std::vector<double> &rec, size_t cursor, const std::vector<
     return best;
 }
 
+// How much of a clip cut short the recording holds from `at` on: the samples
+// up to the first 10 ms block that no longer follows the clip, then up to
+// the first sample in that block that differs clearly.
+size_t cutLength(const std::vector<double> &rec, size_t at, const std::vector<double> &clip)
+{
+    constexpr size_t kBlock = 160;
+    size_t length = 0;
+    while (length + kBlock <= clip.size() && at + length + kBlock <= rec.size()) {
+        double res = 0, own = 0;
+        for (size_t i = length; i < length + kBlock; ++i) {
+            const double d = rec[at + i] - clip[i];
+            res += d * d;
+            own += clip[i] * clip[i];
+        }
+        if (res > 0.01 * own + kBlock * 64.0 * 64.0)
+            break;
+        length += kBlock;
+    }
+    while (length < clip.size() && at + length < rec.size() && std::abs(rec[at + length] - clip[length]) < 256)
+        ++length;
+    return length;
+}
+
 int match(const QString &recordingPath, const QString &expectedPath)
 {
     QFile recording(recordingPath);
@@ -177,21 +210,32 @@ int match(const QString &recordingPath, const QString &expectedPath)
         Match best;
         QString bestKey;
         std::vector<double> bestClip;
-        for (const QString &key : line.split(u' ', Qt::SkipEmptyParts)) {
+        const bool cutShort = line.endsWith(u'<');
+        for (QString key : line.split(u' ', Qt::SkipEmptyParts)) {
+            if (cutShort)
+                key.chop(1);
             const Clip clip = builtInClip(key);
             if (clip.isEmpty() || clip.sampleRate != 16000) {
                 std::printf("FAIL %s: no 16 kHz built-in clip\n", qPrintable(key));
                 return 1;
             }
             std::vector<double> x = samplesOf(clip.samples);
-            const Match m = findClip(rec, cursor, x);
+            // A clip cut short is aligned on its first 50 ms.
+            const Match m = findClip(rec, cursor, cutShort ? std::vector<double>(x.begin(), x.begin() + 800) : x);
             if (m.found && (!best.found || m.residualDb < best.residualDb)) {
                 best = m;
                 bestKey = key;
                 bestClip = std::move(x);
             }
         }
-        const bool ok = best.found && best.correlation > 0.9 && best.residualDb < -30;
+        bool ok = best.found && best.correlation > 0.9 && best.residualDb < -30;
+        if (ok && cutShort) {
+            const size_t heard = cutLength(rec, best.at, bestClip);
+            ok = heard >= 800 && heard + 1600 <= bestClip.size();
+            std::printf("%s %-16s cut after %.3f s of %.3f s\n", ok ? "ok  " : "FAIL", qPrintable(bestKey),
+                        double(heard) / 16000, double(bestClip.size()) / 16000);
+            bestClip.resize(heard);
+        }
         std::printf("%s %-16s at %7.3f s  correlation %.4f  residual %7.1f dB\n", ok ? "ok  " : "FAIL",
                     qPrintable(best.found ? bestKey : line), double(best.at) / 16000, best.correlation,
                     best.residualDb);
