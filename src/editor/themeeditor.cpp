@@ -555,9 +555,16 @@ void ThemeEditor::newTheme()
 bool ThemeEditor::openTheme(const QString &file)
 {
     const bool draft = QFileInfo(file).absolutePath() == QFileInfo(draftFolder(m_store)).absoluteFilePath();
-    Checked<OwnTheme> loaded =
-        runInBackground<Checked<OwnTheme>>(this, QStringLiteral("Het thema wordt geopend\u2026"),
-                                           [file, draft] { return draft ? loadDraft(file) : ThemeStore::load(file); });
+    // A file full of photos takes a while to read; the teacher may stop it.
+    Checked<OwnTheme> loaded = Checked<OwnTheme>::refused(QString());
+    const bool done = runStoppable(this, QStringLiteral("Het thema wordt geopend\u2026"),
+                                   [&loaded, file, draft](const std::atomic<bool> &stop) {
+                                       loaded = draft ? loadDraft(file, &stop) : ThemeStore::load(file, &stop);
+                                   });
+    if (!done) {
+        fillThemeChoice();
+        return false;
+    }
     if (!loaded) {
         tell(QStringLiteral("%1 kan niet worden geopend. %2").arg(quoted(QFileInfo(file).fileName()), loaded.reason()));
         fillThemeChoice();
@@ -1153,11 +1160,14 @@ bool ThemeEditor::importFrom(const QString &file)
 {
     if (!maybeSave())
         return false;
-    // A file full of photos takes a while to read: the window keeps painting.
+    // A file full of photos takes a while to read: the window keeps painting
+    // and the teacher may stop the read; nothing is written then.
     const ThemeStore &store = m_store;
-    PreparedImport prepared = runInBackground<PreparedImport>(
-        this, QStringLiteral("Het thema %1 wordt gelezen\u2026").arg(quoted(QFileInfo(file).fileName())),
-        [&store, file] { return store.prepareImport(file); });
+    PreparedImport prepared;
+    if (!runStoppable(
+            this, QStringLiteral("Het thema %1 wordt gelezen\u2026").arg(quoted(QFileInfo(file).fileName())),
+            [&store, &prepared, file](const std::atomic<bool> &stop) { prepared = store.prepareImport(file, &stop); }))
+        return false;
     const ImportResult result =
         m_store.finishImport(std::move(prepared), [this](const OwnTheme &incoming, const StoredTheme &) {
             return ask(QStringLiteral("Er is al een ander thema %1. Wil je het vervangen?").arg(quoted(incoming.name)));

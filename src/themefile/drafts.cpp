@@ -66,12 +66,12 @@ QList<StoredDraft> listDrafts(const ThemeStore &store)
     return drafts;
 }
 
-Checked<OwnTheme> loadDraft(const QString &path)
+Checked<OwnTheme> loadDraft(const QString &path, const std::atomic<bool> *stop)
 {
     Checked<QByteArray> bytes = readThemeFile(path);
     if (!bytes)
         return Checked<OwnTheme>::refused(bytes.reason());
-    return readDraft(bytes.value());
+    return readDraft(bytes.value(), stop);
 }
 
 int wordsWithoutPicture(const OwnTheme &theme)

@@ -9,6 +9,7 @@
 #include "checked.h"
 #include "owntheme.h"
 
+#include <atomic>
 #include <QList>
 #include <QString>
 
@@ -32,7 +33,7 @@ QString draftPathFor(const ThemeStore &store, const QString &name);
 
 // The teacher's drafts by name.
 QList<StoredDraft> listDrafts(const ThemeStore &store);
-Checked<OwnTheme> loadDraft(const QString &path);
+Checked<OwnTheme> loadDraft(const QString &path, const std::atomic<bool> *stop = nullptr);
 
 // What keeps the theme from being finished, as the editor shows it after
 // "nog niet klaar: " ("3 woorden zonder plaatje"); empty when nothing does.

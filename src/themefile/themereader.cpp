@@ -556,9 +556,9 @@ Checked<QString> inspectTheme(const QByteArray &bytes)
     return plan.value().theme.name;
 }
 
-Checked<OwnTheme> readDraft(const QByteArray &bytes)
+Checked<OwnTheme> readDraft(const QByteArray &bytes, const std::atomic<bool> *stop)
 {
-    Checked<Plan> plan = readChecked(bytes, Depth::Full, true);
+    Checked<Plan> plan = readChecked(bytes, Depth::Full, true, stop);
     if (!plan)
         return Checked<OwnTheme>::refused(plan.reason());
     return std::move(plan.value().theme);

@@ -28,7 +28,7 @@ Checked<QString> inspectTheme(const QByteArray &bytes);
 // A draft: a theme the teacher has not finished, in the same format except
 // that a word may lack its picture (no "plaatje"). Only the editor reads
 // drafts; readTheme() refuses them, so a draft never reaches a child.
-Checked<OwnTheme> readDraft(const QByteArray &bytes);
+Checked<OwnTheme> readDraft(const QByteArray &bytes, const std::atomic<bool> *stop = nullptr);
 struct DraftSummary {
     QString name;
     int wordsWithoutPicture = 0;
