@@ -5,8 +5,10 @@
 //                                 (4000 x 3000 JPEG, EXIF orientation 6)
 //   bench_themefile import FILE   imports it into a fresh themes folder and
 //                                 prints the figures
-//   bench_themefile worst KIND FILE  writes the slowest theme the limits allow
-//                                 for one kind of picture (see worst())
+//   bench_themefile worst KIND FILE [PICTURE]
+//                                 writes the slowest theme the limits allow
+//                                 for one kind of picture (see worst()), or of
+//                                 the largest allowed PICTURE file
 //   bench_themefile read FILE     reads a theme in full and prints the time
 //                                 and the peak memory
 //
@@ -270,10 +272,17 @@ QByteArray jpegOf(const QImage &image, bool progressive)
 // The slowest theme the limits allow for one kind of picture: as many
 // distinct entries of the largest picture of that kind as the limit of
 // pixels per theme lets through (each entry is decoded).
-int worst(const QString &kind, const QString &path)
+int worst(const QString &kind, const QString &path, const QString &pictureFile = {})
 {
     QByteArray picture;
-    if (kind == u"jpeg-baseline") {
+    if (!pictureFile.isEmpty()) {
+        // A picture made elsewhere (a progressive CMYK JPEG, which Qt
+        // cannot write).
+        QFile file(pictureFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return 1;
+        picture = file.readAll();
+    } else if (kind == u"jpeg-baseline") {
         // 40 million pixels, 7 MB at most per entry is refused: the
         // grain makes it large, so a calmer picture of that size.
         QImage image(8000, 5000, QImage::Format_RGB32);
@@ -358,6 +367,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "worst") == 0)
         return worst(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 5 && qstrcmp(argv[1], "worst") == 0)
+        return worst(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     if (argc == 3 && qstrcmp(argv[1], "read") == 0)
         return read(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && qstrcmp(argv[1], "make") == 0)

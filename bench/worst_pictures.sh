@@ -19,8 +19,17 @@ cmake --build "$build" -j2 --target bench_themefile >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
-for kind in jpeg-baseline jpeg-progressive png-grey-interlaced png-palette png-colour png-16-bit; do
-    "$build/bench/bench_themefile" worst "$kind" "$work/$kind.spelthema"
+kinds=(jpeg-baseline jpeg-progressive png-grey-interlaced png-palette png-colour png-16-bit)
+# A progressive CMYK JPEG at its pixel limit (12.5 million), made by
+# ImageMagick where it is installed: Qt writes no CMYK.
+if command -v convert >/dev/null; then
+    convert -size 3540x3540 xc:'rgb(120,160,100)' -colorspace CMYK -interlace JPEG -quality 90 "$work/cmyk.jpg"
+    kinds+=(jpeg-progressive-cmyk)
+fi
+for kind in "${kinds[@]}"; do
+    picture=()
+    [ "$kind" = jpeg-progressive-cmyk ] && picture=("$work/cmyk.jpg")
+    "$build/bench/bench_themefile" worst "$kind" "$work/$kind.spelthema" "${picture[@]}"
     : >"$work/figures"
     for _ in $(seq "$runs"); do
         "$build/bench/bench_themefile" read "$work/$kind.spelthema" >>"$work/figures"

@@ -98,11 +98,10 @@ private slots:
     void initTestCase()
     {
         registerFonts();
-        QVERIFY(m_settingsDir.isValid());
-        test::usePrivateSettings(m_settingsDir.path());
+        QVERIFY(m_settings.isValid());
     }
 
-    void init() { QFile::remove(QSettings().fileName()); }
+    void init() { test::PrivateSettings::clear(); }
 
     // Tiles fill the boxes in turn, each saying its sound; the check turns
     // them all green, says the word in its sounds and whole, and shows an
@@ -288,7 +287,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_settingsDir;
+    test::PrivateSettings m_settings;
 };
 
 QTEST_MAIN(TestHakken)

@@ -101,11 +101,10 @@ private slots:
     void initTestCase()
     {
         registerFonts();
-        QVERIFY(m_settingsDir.isValid());
-        test::usePrivateSettings(m_settingsDir.path());
+        QVERIFY(m_settings.isValid());
     }
 
-    void init() { QFile::remove(QSettings().fileName()); }
+    void init() { test::PrivateSettings::clear(); }
 
     // Every word of the five built-in themes, split by hand.
     void builtInWords()
@@ -536,7 +535,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_settingsDir;
+    test::PrivateSettings m_settings;
 };
 
 QTEST_MAIN(TestKlanken)

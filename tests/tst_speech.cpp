@@ -80,10 +80,9 @@ private slots:
     void initTestCase()
     {
         registerFonts();
-        QVERIFY(m_settingsDir.isValid());
-        test::usePrivateSettings(m_settingsDir.path());
+        QVERIFY(m_settings.isValid());
     }
-    void init() { QFile::remove(QSettings().fileName()); }
+    void init() { test::PrivateSettings::clear(); }
 
     // --- the embedded clips -------------------------------------------------
 
@@ -529,7 +528,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_settingsDir;
+    test::PrivateSettings m_settings;
 };
 
 QTEST_MAIN(TestSpeech)

@@ -31,18 +31,6 @@ PictureBox *makePicture(QWidget *parent, PictureId id, QPoint topLeft, const cha
     return box;
 }
 
-PictureButton *makePictureButton(QWidget *parent, const char *name, const TwipsRect &geometry, unsigned int face,
-                                 PictureId icon, const QString &accessibleName)
-{
-    auto *button = new PictureButton(parent);
-    button->setObjectName(QLatin1StringView(name));
-    button->setFaceColour(face);
-    button->setPicture(icon, 32);
-    button->setAccessibleName(accessibleName);
-    setTwipsGeometry(button, geometry);
-    return button;
-}
-
 // What a screen reader says about the answer box besides its name; a check
 // replaces it with its result until the box is cleared.
 const QString kAnswerHint = QStringLiteral("Schrijf hier het woord");

@@ -48,18 +48,6 @@ void paintBox(QPushButton *box, unsigned int bgr)
                            .arg(face.name()));
 }
 
-PictureButton *makeButton(QWidget *parent, const char *name, const TwipsRect &geometry, unsigned int face,
-                          PictureId icon, const QString &accessibleName)
-{
-    auto *button = new PictureButton(parent);
-    button->setObjectName(QLatin1StringView(name));
-    button->setFaceColour(face);
-    button->setPicture(icon, 32);
-    button->setAccessibleName(accessibleName);
-    setTwipsGeometry(button, geometry);
-    return button;
-}
-
 }  // namespace
 
 HakkenScreen::HakkenScreen(const Theme &theme, const ExerciseLayout &layout, Navigator &navigator, Speaker &speaker)
@@ -89,9 +77,12 @@ void HakkenScreen::buildControls()
         m_rewards[n]->setVisible(false);
     }
 
-    m_next = makeButton(c, "hakVolgende", kNext, kCreateFace, PictureId::Pencil, QStringLiteral("Volgend woord"));
-    m_check = makeButton(c, "hakControle", kCheck, kCheckFace, PictureId::Question, QStringLiteral("Controleer"));
-    m_stop = makeButton(c, "hakStop", kStop, kExitFace, PictureId::Stop, QStringLiteral("Stop, terug naar de thema's"));
+    m_next =
+        makePictureButton(c, "hakVolgende", kNext, kCreateFace, PictureId::Pencil, QStringLiteral("Volgend woord"));
+    m_check =
+        makePictureButton(c, "hakControle", kCheck, kCheckFace, PictureId::Question, QStringLiteral("Controleer"));
+    m_stop = makePictureButton(c, "hakStop", kStop, kExitFace, PictureId::Stop,
+                               QStringLiteral("Stop, terug naar de thema's"));
     connect(m_next, &QAbstractButton::clicked, this, &HakkenScreen::nextWord);
     connect(m_check, &QAbstractButton::clicked, this, &HakkenScreen::check);
     connect(m_stop, &QAbstractButton::clicked, this, &HakkenScreen::stop);

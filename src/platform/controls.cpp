@@ -176,6 +176,18 @@ PictureBox *makePictureBox(QWidget *parent, const char *name, PictureId id, int 
 
 // --- PictureButton ----------------------------------------------------------
 
+PictureButton *makePictureButton(QWidget *parent, const char *name, const TwipsRect &geometry, unsigned int face,
+                                 PictureId icon, const QString &accessibleName)
+{
+    auto *button = new PictureButton(parent);
+    button->setObjectName(QLatin1StringView(name));
+    button->setFaceColour(face);
+    button->setPicture(icon, 32);
+    button->setAccessibleName(accessibleName);
+    setTwipsGeometry(button, geometry);
+    return button;
+}
+
 PictureButton::PictureButton(QWidget *parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);

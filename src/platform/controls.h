@@ -64,6 +64,12 @@ private:
 // its picture (the picture's pixel size x 15).
 PictureBox *makePictureBox(QWidget *parent, const char *name, PictureId id, int left, int top);
 
+class PictureButton;
+// The exercise screens' command buttons: a picture button named `name` at
+// `geometry` twips, with `face` (BGR) and the picture `icon` at 32 pixels.
+PictureButton *makePictureButton(QWidget *parent, const char *name, const TwipsRect &geometry, unsigned int face,
+                                 PictureId icon, const QString &accessibleName);
+
 // A push button whose face shows a picture at its own pixel size, centred
 // across the face and above the caption when there is one, cut off at the
 // face's edges. Space, Enter and Return press it when it has the focus.

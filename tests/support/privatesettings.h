@@ -4,8 +4,10 @@
 // (and tests running side by side do not share one file).
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace tobbelwerk::test {
 
@@ -15,5 +17,22 @@ inline void usePrivateSettings(const QString &folder)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
     QCoreApplication::setApplicationName(QStringLiteral("tobbelwerk"));
 }
+
+// A settings file of the test's own in a folder removed when the test ends;
+// clear() starts a test function from no settings at all.
+class PrivateSettings
+{
+public:
+    PrivateSettings()
+    {
+        if (m_folder.isValid())
+            usePrivateSettings(m_folder.path());
+    }
+    bool isValid() const { return m_folder.isValid(); }
+    static void clear() { QFile::remove(QSettings().fileName()); }
+
+private:
+    QTemporaryDir m_folder;
+};
 
 }  // namespace tobbelwerk::test
