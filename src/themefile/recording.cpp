@@ -24,8 +24,17 @@ QByteArray wavBytes(const Clip &sound)
     return wav::write(sound.sampleRate, sound.samples);
 }
 
+std::optional<SoundKind> sniffSound(const QByteArray &bytes)
+{
+    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE")
+        return SoundKind::Wav;
+    return std::nullopt;
+}
+
 Checked<Clip> readSound(const QByteArray &bytes, const QString &subject)
 {
+    if (sniffSound(bytes) != SoundKind::Wav)
+        return refused(subject, QStringLiteral("is geen WAV-bestand."));
     // The theme file's rules on the common walk: a chunk cut short, a
     // format other than 16-bit mono PCM at 8-48 kHz, data before its
     // description are refused, never guessed at.

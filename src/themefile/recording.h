@@ -11,6 +11,12 @@
 
 namespace tobbelwerk {
 
+// The sound formats a recording may come in, recognised by their first
+// bytes only (never by a file name). A theme file holds WAV of 16-bit mono
+// PCM only; a second format would be sniffed and read here beside it.
+enum class SoundKind { Wav };
+std::optional<SoundKind> sniffSound(const QByteArray &bytes);
+
 // Reads a WAV file's bytes into an unnamed clip. Chunks other than "fmt "
 // and "data" (names, dates, software) are dropped.
 // `subject` starts every message, e.g. "Het geluid van 'blad'".
