@@ -98,7 +98,7 @@ GroepWindow::GroepWindow(ClassSession &session, QWidget *parent) : QDialog(paren
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("groepTabs"));
     m_tabs->addTab(createChildrenTab(), QStringLiteral("&Kinderen"));
-    m_tabs->addTab(createOverviewTab(), QStringLiteral("O&verzicht"));
+    m_tabs->addTab(createOverviewTab(), QStringLiteral("Over&zicht"));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Sluiten"));
@@ -107,7 +107,8 @@ GroepWindow::GroepWindow(ClassSession &session, QWidget *parent) : QDialog(paren
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);
-    resize(820, 560);
+    // Room for a name and all 26 letters without scrolling sideways.
+    resize(920, 600);
 
     // Messages hold names from outside: always plain text.
     askTeacher = [this](const QString &question, const QString &yes) {
@@ -233,11 +234,18 @@ QWidget *GroepWindow::createOverviewTab()
         letters << QString(QChar(u'a' + letter));
     m_overviewTable->setHorizontalHeaderLabels(letters);
     m_overviewTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_overviewTable->horizontalHeader()->setDefaultSectionSize(24);
+    m_overviewTable->horizontalHeader()->setDefaultSectionSize(22);
+    m_overviewTable->horizontalHeader()->setMinimumSectionSize(22);
+    m_overviewTable->verticalHeader()->setDefaultSectionSize(24);
     m_overviewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_overviewTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_overviewTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_overviewTable->setTabKeyNavigation(false);
+    // The chosen row is tinted, never painted over: its colours stay readable.
+    QPalette tint = m_overviewTable->palette();
+    tint.setColor(QPalette::Highlight, QColor(30, 80, 200, 60));
+    tint.setColor(QPalette::HighlightedText, Qt::black);
+    m_overviewTable->setPalette(tint);
     connect(m_overviewTable, &QTableWidget::cellDoubleClicked, this,
             [this] { showChildPage(selectedChildId(m_overviewTable)); });
     new RowOpener(m_overviewTable, [this] { showChildPage(selectedChildId(m_overviewTable)); });
@@ -282,7 +290,8 @@ void GroepWindow::reload()
     m_overview.problems = read.problems + records.problems;
     fillChildren();
     fillOverview();
-    m_folder->setText(QStringLiteral("Map van de groep: %1").arg(QDir::toNativeSeparators(folder.path())));
+    m_folder->setText(QStringLiteral("Map van de groep: %1")
+                          .arg(QDir::toNativeSeparators(QFileInfo(folder.path()).absoluteFilePath())));
     const int waiting = m_session.hasClass() || m_session.hasRecorder() ? m_session.waitingRecords() : 0;
     m_queue->setText(waiting == 0 ? QStringLiteral("Er wachten geen resultaten op de map van de groep.")
                      : waiting == 1

@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/navigator.h"
+#include "platform/plaintext.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -153,13 +154,15 @@ void WieBenJijScreen::setChildren(const QList<ChildSign> &children)
         SignButton *button = m_buttons.at(i);
         button->setPicture(child.picture);
         button->setAccessibleName(child.name);
-        button->setToolTip(QString());
         setTwipsGeometry(button, TwipsRect{x, y, side, side});
         button->show();
         QLabel *name = m_names.at(i);
         // Wider than the button, so a long name is less often cut.
         setTwipsGeometry(name, TwipsRect{x - kColumnGap / 2, y + side, side + kColumnGap, kNameHeight});
-        name->setText(child.name);
+        // A name too long for its place ends in "…"; the whole name is in
+        // the tooltip and the button's accessible name.
+        name->setText(name->fontMetrics().elidedText(child.name, Qt::ElideRight, name->width() - 2));
+        name->setToolTip(plainToolTip(child.name));
         name->show();
     }
     for (int i = 1; i < count; ++i)
