@@ -1,6 +1,8 @@
 #include "mainframe.h"
 
 #include "chooserthemes.h"
+#include "classsession.h"
+#include "groepwindow.h"
 #include "exercise/exerciselayout.h"
 #include "exercise/exercisescreen.h"
 #include "exercise/hakkenscreen.h"
@@ -15,6 +17,8 @@
 #include "shell/creditsscreen.h"
 #include "shell/themechooser.h"
 #include "shell/welcomescreen.h"
+#include "shell/wiebenjijscreen.h"
+#include "groep/signs.h"
 #include "themefile/themestore.h"
 #include "sound/pulsespeaker.h"
 #include "sound/voice.h"
@@ -56,6 +60,8 @@ QString listTitle(const QObject *screen)
         return QStringLiteral("Kies een thema");
     if (name == u"frminfo")
         return QStringLiteral("Tot ziens");
+    if (name == u"frmWieBenJij")
+        return QStringLiteral("Wie ben jij?");
     return name;
 }
 
@@ -94,6 +100,14 @@ bool hakkenSetting()
     return QSettings().value(kExerciseKindKey).toString() == u"hakken";
 }
 
+// A child as "Wie ben jij?" and the badge show her.
+ChildSign childSign(const groep::Child &child)
+{
+    const std::optional<groep::Sign> sign = groep::signForWord(child.sign);
+    const std::optional<PictureId> id = sign ? pictureNamed(sign->pictureName) : std::optional<PictureId>();
+    return {child.id, child.name, id.value_or(PictureId::Star)};
+}
+
 bool soundsAfterRightSetting()
 {
     const QString text = QSettings().value(kSoundsAfterRightKey).toString().trimmed().toLower();
@@ -127,6 +141,7 @@ void MainFrame::setUp()
     m_client->setPalette(pal);
     setCentralWidget(m_client);
 
+    m_class = std::make_unique<ClassSession>();
     createActions();
     createMenus();
     m_chooserThemes = new ChooserThemes(this);
@@ -179,6 +194,10 @@ void MainFrame::createActions()
         m_speaker->setMuted(!checked);
         keepSetting(kSoundKey, checked);
     });
+
+    m_groepAction = new QAction(QStringLiteral("&Groep en voortgang\u2026"), this);
+    m_groepAction->setObjectName(QStringLiteral("groep"));
+    connect(m_groepAction, &QAction::triggered, this, &MainFrame::openGroepWindow);
 
     m_addTheme = new QAction(QStringLiteral("Thema &toevoegen\u2026"), this);
     m_addTheme->setObjectName(QStringLiteral("themaToevoegen"));
@@ -272,6 +291,7 @@ void MainFrame::createMenus()
         editor.activateWindow();
     });
     m_aftrek->addAction(m_worksheet);
+    m_aftrek->addAction(m_groepAction);
     m_windowListSeparator = m_aftrek->addSeparator();
     connect(m_aftrek, &QMenu::aboutToShow, this, &MainFrame::fillWindowList);
 }
@@ -285,8 +305,8 @@ void MainFrame::fillWindowList()
         actions[i]->deleteLater();
     }
     int number = 0;
-    for (Screen *screen :
-         {static_cast<Screen *>(m_welcome), static_cast<Screen *>(m_chooser), static_cast<Screen *>(m_credits)}) {
+    for (Screen *screen : {static_cast<Screen *>(m_welcome), static_cast<Screen *>(m_wieBenJij),
+                           static_cast<Screen *>(m_chooser), static_cast<Screen *>(m_credits)}) {
         if (!screen || !screen->isVisible())
             continue;
         ++number;
@@ -501,6 +521,7 @@ void MainFrame::openOwnTheme(const OwnTheme &theme)
         if (!m_ownHakken) {
             m_ownHakken = std::make_unique<HakkenScreen>(m_ownData->theme(), m_ownData->layout(), *this, *m_speaker);
             m_ownHakken->setShowsBoxCount(!m_hakkenHarder->isChecked());
+            recordChecks(m_ownHakken->wordChecks(), m_ownData->theme());
         }
         m_ownHakken->Show();
     } else {
@@ -565,12 +586,139 @@ void MainFrame::openWorksheetDialog()
     m_worksheetDialog->activateWindow();
 }
 
+void MainFrame::recordChecks(WordChecks &checks, const Theme &theme)
+{
+    const bool own = theme.id == ThemeId::Own;
+    checks.setRecorder(m_class.get(), own,
+                       own && m_ownData ? m_ownData->source().name : builtInWorksheetName(theme.id));
+}
+
+void MainFrame::setClassFolder(const QString &commandLineFolder)
+{
+    // The teacher's window holds the session it was made with.
+    delete m_groepWindow;
+    m_groepWindow = nullptr;
+    m_class = std::make_unique<ClassSession>(commandLineFolder);
+    // The screens hold the session they were handed.
+    for (const auto &exercise : m_exercises) {
+        if (exercise)
+            recordChecks(exercise->wordChecks(), exercise->theme());
+    }
+    for (const auto &hakken : m_hakken) {
+        if (hakken)
+            recordChecks(hakken->wordChecks(), hakken->theme());
+    }
+    if (m_ownScreen)
+        recordChecks(m_ownScreen->wordChecks(), m_ownScreen->theme());
+    if (m_ownHakken)
+        recordChecks(m_ownHakken->wordChecks(), m_ownHakken->theme());
+}
+
+Screen &MainFrame::screenAfterWelcome()
+{
+    // One directory listing; the class itself is read only when there is one.
+    if (!m_class->hasClass())
+        return themeChooser();
+    WieBenJijScreen &screen = wieBenJijScreen();
+    if (screen.signButtons().isEmpty())
+        return themeChooser();
+    return screen;
+}
+
+WieBenJijScreen &MainFrame::wieBenJijScreen()
+{
+    if (!m_wieBenJij) {
+        m_wieBenJij = new WieBenJijScreen(*this, m_client);
+        m_wieBenJij->setWindowTitle(listTitle(m_wieBenJij));
+        m_wieBenJij->setAccessibleName(listTitle(m_wieBenJij));
+        connect(m_wieBenJij, &WieBenJijScreen::childChosen, this, &MainFrame::choosePlayer);
+        connect(m_wieBenJij, &Screen::activated, this, [this] { showPlayerBadge(false); });
+    }
+    QList<ChildSign> signs;
+    const groep::ClassRead read = m_class->readClass();
+    for (const groep::Child &child : read.list.children())
+        signs.append(childSign(child));
+    m_wieBenJij->setChildren(signs);
+    return *m_wieBenJij;
+}
+
+void MainFrame::choosePlayer(const QString &childId)
+{
+    const groep::ClassRead read = m_class->readClass();
+    const groep::Child *child = read.list.find(childId);
+    if (!child)
+        return;
+    m_class->setPlayer(*child);
+    if (!m_badge) {
+        m_badge = new PlayerBadge(m_client);
+        m_badge->hide();
+        connect(m_badge, &PlayerBadge::clicked, this, [this] {
+            if (!isEnabled())
+                return;
+            if (m_chooser)
+                m_chooser->Hide();
+            wieBenJijScreen().Show();
+        });
+    }
+    m_badge->setChild(childSign(*child));
+    if (m_wieBenJij)
+        m_wieBenJij->Hide();
+    themeChooser().Show();
+    showPlayerBadge(true);
+}
+
+void MainFrame::showPlayerBadge(bool shown)
+{
+    if (!m_badge)
+        return;
+    m_badge->setVisible(shown && m_class->player().has_value());
+    m_badge->raise();
+}
+
+// The class changed in the teacher's window: a child who was removed plays
+// no longer, and "Wie ben jij?" is read again when next shown.
+void MainFrame::classChanged()
+{
+    const std::optional<groep::Child> &player = m_class->player();
+    if (!player)
+        return;
+    const groep::ClassRead read = m_class->readClass();
+    const groep::Child *still = read.list.find(player->id);
+    if (!still) {
+        m_class->setPlayer(std::nullopt);
+        showPlayerBadge(false);
+        return;
+    }
+    m_class->setPlayer(*still);
+    if (m_badge)
+        m_badge->setChild(childSign(*still));
+}
+
+void MainFrame::openGroepWindow()
+{
+    if (!isEnabled())
+        return;
+    if (!m_groepWindow) {
+        m_groepWindow = new GroepWindow(*m_class, this);
+        connect(m_groepWindow, &GroepWindow::classChanged, this, &MainFrame::classChanged);
+        connect(m_groepWindow, &GroepWindow::folderChanged, this, [this] {
+            m_class->folderChanged();
+            showPlayerBadge(false);
+        });
+    }
+    m_groepWindow->reload();
+    m_groepWindow->show();
+    m_groepWindow->raise();
+    m_groepWindow->activateWindow();
+}
+
 void MainFrame::setFrameEnabled(bool enabled)
 {
     setEnabled(enabled);
     m_aftrek2->setEnabled(enabled);
     m_makeTheme->setEnabled(enabled);
     m_worksheet->setEnabled(enabled);
+    m_groepAction->setEnabled(enabled);
 }
 
 bool MainFrame::isFrameEnabled() const
@@ -605,6 +753,7 @@ Screen &MainFrame::themeChooser()
 
 Screen &MainFrame::creditsScreen()
 {
+    showPlayerBadge(false);
     if (!m_credits) {
         m_credits = new CreditsScreen(*this, m_client);
         m_credits->setWindowTitle(listTitle(m_credits));
@@ -620,6 +769,7 @@ HakkenScreen &MainFrame::hakkenScreen(ThemeId id)
         // A window of its own above the frame, as the exercise screens.
         slot = std::make_unique<HakkenScreen>(theme(id), exerciseLayout(id), *this, *m_speaker);
         slot->setShowsBoxCount(!m_hakkenHarder->isChecked());
+        recordChecks(slot->wordChecks(), slot->theme());
         slot->winId();
         winId();
         if (QWindow *window = slot->windowHandle())
@@ -642,8 +792,8 @@ Screen &MainFrame::exerciseScreen(ThemeId id)
 
 Screen *MainFrame::existingScreen(const QString &objectName) const
 {
-    for (Screen *screen :
-         {static_cast<Screen *>(m_welcome), static_cast<Screen *>(m_chooser), static_cast<Screen *>(m_credits)}) {
+    for (Screen *screen : {static_cast<Screen *>(m_welcome), static_cast<Screen *>(m_wieBenJij),
+                           static_cast<Screen *>(m_chooser), static_cast<Screen *>(m_credits)}) {
         if (screen && screen->objectName() == objectName)
             return screen;
     }
@@ -668,6 +818,7 @@ std::unique_ptr<ExerciseScreen> MainFrame::makeExerciseWindow(const Theme &theme
 {
     auto screen = std::make_unique<ExerciseScreen>(theme, layout, *this, *m_speaker);
     screen->setSaysSoundsAfterRight(m_klanken->isChecked());
+    recordChecks(screen->wordChecks(), theme);
     screen->winId();
     winId();
     if (QWindow *window = screen->windowHandle())

@@ -38,6 +38,11 @@ struct StoredTheme;
 class Speaker;
 class WorksheetDialog;
 class ChooserThemes;
+class ClassSession;
+class WieBenJijScreen;
+class PlayerBadge;
+class WordChecks;
+class GroepWindow;
 
 class MainFrame : public QMainWindow, public Navigator
 {
@@ -123,7 +128,24 @@ public:
     void openWorksheetDialog();
     WorksheetDialog *worksheetDialog() const { return m_worksheetDialog; }
 
+    // The class: --groep-map for this run (call before start()); the
+    // session that knows who plays and records her checks.
+    void setClassFolder(const QString &commandLineFolder);
+    ClassSession &classSession() const { return *m_class; }
+    // "Wie ben jij?", made on first use and filled with the class as read
+    // now.
+    WieBenJijScreen &wieBenJijScreen();
+    // The chosen child's picture in the frame's corner while she plays.
+    PlayerBadge *playerBadge() const { return m_badge; }
+    // A child touched her picture on "Wie ben jij?": she plays now.
+    void choosePlayer(const QString &childId);
+    // "Groep en voortgang…": the teacher's window of the class.
+    QAction *groepAction() const { return m_groepAction; }
+    void openGroepWindow();
+    GroepWindow *groepWindow() const { return m_groepWindow; }
+
     // Navigator
+    Screen &screenAfterWelcome() override;
     void setFrameEnabled(bool enabled) override;
     bool isFrameEnabled() const override;
     Screen &welcomeScreen() override;
@@ -171,6 +193,10 @@ private:
     std::unique_ptr<ExerciseScreen> makeExerciseWindow(const Theme &theme, const ExerciseLayout &layout);
     HakkenScreen *openHakkenScreen() const;
     bool teachersWorkIsSafe();
+    // Hands the screen's checks to the class session, with its theme's name.
+    void recordChecks(WordChecks &checks, const Theme &theme);
+    void showPlayerBadge(bool shown);
+    void classChanged();
 
     QWidget *m_client = nullptr;
     QMenu *m_aftrek = nullptr;
@@ -192,6 +218,11 @@ private:
     QAction *m_worksheet = nullptr;
     ChooserThemes *m_chooserThemes = nullptr;
     WorksheetDialog *m_worksheetDialog = nullptr;
+    QAction *m_groepAction = nullptr;
+    GroepWindow *m_groepWindow = nullptr;
+    std::unique_ptr<ClassSession> m_class;
+    WieBenJijScreen *m_wieBenJij = nullptr;
+    PlayerBadge *m_badge = nullptr;
 
     WelcomeScreen *m_welcome = nullptr;
     ThemeChooser *m_chooser = nullptr;

@@ -48,6 +48,20 @@ void paintBox(QPushButton *box, unsigned int bgr)
                            .arg(face.name()));
 }
 
+// What the boxes hold as one answer for the class's records: the units
+// with a space between them, an empty box as "_"; empty boxes after the
+// last filled one (the long row without the box count) are left out.
+QString boxesAnswer(QStringList filled)
+{
+    while (!filled.isEmpty() && filled.last().isEmpty())
+        filled.removeLast();
+    for (QString &unit : filled) {
+        if (unit.isEmpty())
+            unit = QStringLiteral("_");
+    }
+    return filled.join(u' ');
+}
+
 }  // namespace
 
 HakkenScreen::HakkenScreen(const Theme &theme, const ExerciseLayout &layout, Navigator &navigator, Speaker &speaker)
@@ -141,6 +155,7 @@ void HakkenScreen::showWord(int index)
     for (PictureBox *reward : m_rewards)
         reward->setVisible(false);
     layOutBoxes();
+    m_wordChecks.wordChosen(word());
     sayWord();
 }
 
@@ -277,6 +292,7 @@ void HakkenScreen::check()
         if (!(expected.isEmpty() && m_filled.at(i).isEmpty()))
             paintBox(m_boxes.at(i), right ? kRightGreen : kWrongRed);
     }
+    m_wordChecks.checked(boxesAnswer(m_filled), allRight);
     if (allRight) {
         const int reward = QRandomGenerator::global()->bounded(kRewardCount);
         m_rewards.at(std::size_t(reward))->setVisible(true);
@@ -288,6 +304,7 @@ void HakkenScreen::check()
 
 void HakkenScreen::stop()
 {
+    m_wordChecks.wordChosen(QString());
     m_navigator.setFrameEnabled(true);
     Hide();
     m_navigator.themeChooser().Show();
@@ -324,6 +341,7 @@ void HakkenScreen::keyPressEvent(QKeyEvent *event)
 bool HakkenScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_picture && event->type() == QEvent::MouseButtonPress) {
+        m_wordChecks.wordSaidAgain();
         sayWord();
         return true;
     }

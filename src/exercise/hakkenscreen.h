@@ -17,6 +17,7 @@
 #include "platform/controls.h"
 #include "platform/screen.h"
 #include "sound/speaker.h"
+#include "wordchecks.h"
 
 #include <QList>
 #include <QPushButton>
@@ -66,6 +67,11 @@ public:
     // The reward animal shown after all boxes are right, or nullptr.
     PictureBox *shownReward() const;
 
+    // Every press of the check button, for the class; the answer recorded
+    // is the boxes' units with a space between them ("h ui s"), an empty
+    // box as "_".
+    WordChecks &wordChecks() { return m_wordChecks; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -83,6 +89,7 @@ private:
     Navigator &m_navigator;
     Speaker &m_speaker;
     bool m_showsBoxCount = true;
+    WordChecks m_wordChecks;
 
     int m_wordIndex = 0;
     QStringList m_expected;

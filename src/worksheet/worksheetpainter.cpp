@@ -284,13 +284,25 @@ bool paintWorksheet(QPagedPaintDevice &device, const WorksheetContent &content, 
 bool writeWorksheetPdf(const QString &path, const WorksheetContent &content, const WorksheetOptions &options,
                        QString *error)
 {
+    if (content.words.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Er zijn geen woorden gekozen.");
+        return false;
+    }
+    return writePdfFile(
+        path, QStringLiteral("Werkblad %1").arg(content.title),
+        [&](QPagedPaintDevice &device) { return paintWorksheet(device, content, options); },
+        QStringLiteral("Kan het werkblad niet tekenen."), error);
+}
+
+bool writePdfFile(const QString &path, const QString &title, const std::function<bool(QPagedPaintDevice &)> &paint,
+                  const QString &paintError, QString *error)
+{
     auto fail = [&](const QString &message) {
         if (error)
             *error = message;
         return false;
     };
-    if (content.words.isEmpty())
-        return fail(QStringLiteral("Er zijn geen woorden gekozen."));
     QSaveFile file(path);
     // Unbuffered: a write that falls short is seen at once, not lost in a
     // buffer that is only written out at the end.
@@ -300,14 +312,14 @@ bool writeWorksheetPdf(const QString &path, const WorksheetContent &content, con
     bool painted = false;
     {
         QPdfWriter writer(&checked);
-        writer.setTitle(QStringLiteral("Werkblad %1").arg(content.title));
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("Tobbelwerk"));
         writer.setResolution(1200);
-        painted = paintWorksheet(writer, content, options);
+        painted = paint(writer);
     }
     if (!painted) {
         file.cancelWriting();
-        return fail(QStringLiteral("Kan het werkblad niet tekenen."));
+        return fail(paintError);
     }
     if (checked.failed() || !file.flush() || file.size() != checked.written()) {
         file.cancelWriting();
