@@ -211,14 +211,14 @@ private slots:
         frame.plakkenAction()->trigger();
         OwnTheme theme;
         theme.name = QStringLiteral("Bos");
-        for (const auto &[word, colour] : {std::pair{"eikel", Qt::darkYellow}, std::pair{"mos", Qt::darkGreen}}) {
+        for (const auto &[word, colour] : {std::pair{"eikel", Qt::darkYellow}, std::pair{"boei", Qt::darkGreen}}) {
             QImage image(60, 40, QImage::Format_RGB32);
             image.fill(colour);
             QList<qint16> tone(4000);
             for (int i = 0; i < tone.size(); ++i)
                 tone[i] = qint16((i % 20 - 10) * 1000);
             theme.words.append(OwnWord{QString::fromLatin1(word), makePicture(image).value(), QPointF(0.5, 0.5),
-                                       OwnSound::fromSamples(8000, tone), std::nullopt});
+                                       OwnSound::fromSamples(8000, tone), std::nullopt, std::nullopt});
         }
         frame.openOwnTheme(theme);
         PlakkenScreen *screen = nullptr;
@@ -233,6 +233,18 @@ private slots:
         screen->choices().at(screen->rightChoice())->click();
         QCOMPARE(speaker.playedNames(), QStringList{QStringLiteral("word/eikel")});
         QVERIFY(screen->shownReward());
+
+        // A word split by the teacher is said in her units.
+        theme.words[1].units = QStringList{"b", "oe", "i"};
+        frame.openOwnTheme(theme);
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *plakken = qobject_cast<PlakkenScreen *>(top); plakken && plakken->isVisible())
+                screen = plakken;
+        }
+        speaker.clear();
+        screen->showWord(1);
+        QCOMPARE(screen->units(), (QStringList{"b", "oe", "i"}));
+        QCOMPARE(speaker.playedNames().join(u' '), QStringLiteral("letter/b klank/oe letter/i"));
     }
 
     // "Bekende klanken": by default every unit; a choice is kept for the

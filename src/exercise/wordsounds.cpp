@@ -42,8 +42,10 @@ Clip soundsApartClip(const QStringList &units)
 
 QStringList wordUnits(const Theme &theme, const ExerciseLayout &layout, int entry)
 {
-    Q_UNUSED(layout);
-    const std::string_view text = theme.entries.at(std::size_t(entry)).word;
+    const ThemeEntry &record = theme.entries.at(std::size_t(entry));
+    if (const QStringList *own = layout.pictureSlots.at(std::size_t(record.pictureIndex)).units)
+        return *own;
+    const std::string_view text = record.word;
     return klanken::splitWord(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
