@@ -6,6 +6,9 @@
 #include "exercise/exerciselayout.h"
 #include "exercise/exercisescreen.h"
 #include "exercise/hakkenscreen.h"
+#include "exercise/plakkenscreen.h"
+#include "klanken/klanken.h"
+#include "knownsoundsdialog.h"
 #include "exercise/ownthemelayout.h"
 #include "editor/themeeditor.h"
 #include "platform/background.h"
@@ -87,17 +90,17 @@ const QString kOwnThemeTitle = QStringLiteral("Eigen thema");
 // false; anything else is read as the default.
 const QString kSoundsAfterRightKey = QStringLiteral("klankenNaGoedAntwoord");
 
-// The settings key of "Oefening": "hakken", or anything else for the word
-// exercise (the default).
+// The settings key of "Oefening": "hakken", "plakken", or anything else for
+// the word exercise (the default).
 const QString kExerciseKindKey = QStringLiteral("oefening");
 
 // The settings key of "Hakken zonder aantal vakjes": true or false (the
 // default).
 const QString kHakkenHarderKey = QStringLiteral("hakkenZonderAantal");
 
-bool hakkenSetting()
+QString exerciseKindSetting()
 {
-    return QSettings().value(kExerciseKindKey).toString() == u"hakken";
+    return QSettings().value(kExerciseKindKey).toString();
 }
 
 // A child as "Wie ben jij?" and the badge show her.
@@ -229,11 +232,16 @@ void MainFrame::createActions()
     m_schrijven->setObjectName(QStringLiteral("oefeningSchrijven"));
     m_hakkenItem = kinds->addAction(QStringLiteral("&Hakken"));
     m_hakkenItem->setObjectName(QStringLiteral("oefeningHakken"));
+    m_plakkenItem = kinds->addAction(QStringLiteral("&Plakken"));
+    m_plakkenItem->setObjectName(QStringLiteral("oefeningPlakken"));
     for (QAction *kind : kinds->actions())
         kind->setCheckable(true);
-    (hakkenSetting() ? m_hakkenItem : m_schrijven)->setChecked(true);
+    const QString kind = exerciseKindSetting();
+    (kind == u"hakken" ? m_hakkenItem : kind == u"plakken" ? m_plakkenItem : m_schrijven)->setChecked(true);
     connect(kinds, &QActionGroup::triggered, this, [this](QAction *kind) {
-        keepSetting(kExerciseKindKey, kind == m_hakkenItem ? QStringLiteral("hakken") : QStringLiteral("schrijven"));
+        keepSetting(kExerciseKindKey, kind == m_hakkenItem    ? QStringLiteral("hakken")
+                                      : kind == m_plakkenItem ? QStringLiteral("plakken")
+                                                              : QStringLiteral("schrijven"));
     });
 
     m_hakkenHarder = new QAction(QStringLiteral("Hakken &zonder aantal vakjes"), this);
@@ -250,6 +258,41 @@ void MainFrame::createActions()
     });
     connect(m_hakkenHarder, &QAction::triggered, this,
             [this](bool checked) { keepSetting(kHakkenHarderKey, checked); });
+
+    // Names in the settings that are no unit (a file from an older or a
+    // damaged program) are passed over.
+    m_knownUnits = klanken::allUnits();
+    if (const std::optional<QStringList> known = knownSoundUnits())
+        m_knownUnits = *known;
+    m_knownUnits.removeIf([](const QString &unit) { return !klanken::isUnit(unit); });
+    m_knownSounds = new QAction(QStringLiteral("&Bekende klanken\u2026"), this);
+    m_knownSounds->setObjectName(QStringLiteral("bekendeKlanken"));
+    connect(m_knownSounds, &QAction::triggered, this, [this] {
+        if (!isEnabled())
+            return;
+        KnownSoundsDialog dialog(m_knownUnits, this);
+        if (dialog.exec() == QDialog::Accepted)
+            setKnownUnits(dialog.knownUnits());
+    });
+}
+
+void MainFrame::setKnownUnits(const QStringList &units)
+{
+    m_knownUnits = units;
+    for (const auto &hakken : m_hakken) {
+        if (hakken)
+            hakken->setKnownUnits(units);
+    }
+    if (m_ownHakken)
+        m_ownHakken->setKnownUnits(units);
+    for (const auto &plakken : m_plakken) {
+        if (plakken)
+            plakken->setKnownUnits(units);
+    }
+    if (m_ownPlakken)
+        m_ownPlakken->setKnownUnits(units);
+    if (!setKnownSoundUnits(units))
+        tellTeacher(settingNotKeptMessage());
 }
 
 void MainFrame::keepSetting(const QString &key, const QVariant &value)
@@ -275,8 +318,10 @@ void MainFrame::createMenus()
     m_oefening->setObjectName(QStringLiteral("oefening"));
     m_oefening->addAction(m_schrijven);
     m_oefening->addAction(m_hakkenItem);
+    m_oefening->addAction(m_plakkenItem);
     m_oefening->addSeparator();
     m_oefening->addAction(m_hakkenHarder);
+    m_aftrek->addAction(m_knownSounds);
     m_ownThemes = m_aftrek->addMenu(QStringLiteral("&Eigen thema's"));
     m_ownThemes->setObjectName(QStringLiteral("eigenThemas"));
     connect(m_ownThemes, &QMenu::aboutToShow, this, &MainFrame::fillOwnThemes);
@@ -511,6 +556,7 @@ void MainFrame::openOwnTheme(const OwnTheme &theme)
         // A screen stays bound to its theme for life: another theme gets a
         // screen of its own.
         m_ownHakken.reset();
+        m_ownPlakken.reset();
         m_ownScreen.reset();
         m_ownData = std::make_unique<OwnThemeScreenData>(theme);
         m_ownScreen = makeExerciseWindow(m_ownData->theme(), m_ownData->layout());
@@ -522,8 +568,15 @@ void MainFrame::openOwnTheme(const OwnTheme &theme)
             m_ownHakken = std::make_unique<HakkenScreen>(m_ownData->theme(), m_ownData->layout(), *this, *m_speaker);
             m_ownHakken->setShowsBoxCount(!m_hakkenHarder->isChecked());
             recordChecks(m_ownHakken->wordChecks(), m_ownData->theme());
+            m_ownHakken->setKnownUnits(m_knownUnits);
         }
         m_ownHakken->Show();
+    } else if (m_plakkenItem->isChecked()) {
+        if (!m_ownPlakken) {
+            m_ownPlakken = std::make_unique<PlakkenScreen>(m_ownData->theme(), m_ownData->layout(), *this, *m_speaker);
+            m_ownPlakken->setKnownUnits(m_knownUnits);
+        }
+        m_ownPlakken->Show();
     } else {
         m_ownScreen->Show();
     }
@@ -770,6 +823,21 @@ HakkenScreen &MainFrame::hakkenScreen(ThemeId id)
         slot = std::make_unique<HakkenScreen>(theme(id), exerciseLayout(id), *this, *m_speaker);
         slot->setShowsBoxCount(!m_hakkenHarder->isChecked());
         recordChecks(slot->wordChecks(), slot->theme());
+        slot->setKnownUnits(m_knownUnits);
+        slot->winId();
+        winId();
+        if (QWindow *window = slot->windowHandle())
+            window->setTransientParent(windowHandle());
+    }
+    return *slot;
+}
+
+PlakkenScreen &MainFrame::plakkenScreen(ThemeId id)
+{
+    auto &slot = m_plakken.at(static_cast<std::size_t>(id));
+    if (!slot) {
+        slot = std::make_unique<PlakkenScreen>(theme(id), exerciseLayout(id), *this, *m_speaker);
+        slot->setKnownUnits(m_knownUnits);
         slot->winId();
         winId();
         if (QWindow *window = slot->windowHandle())
@@ -782,6 +850,8 @@ Screen &MainFrame::exerciseScreen(ThemeId id)
 {
     if (m_hakkenItem->isChecked())
         return hakkenScreen(id);
+    if (m_plakkenItem->isChecked())
+        return plakkenScreen(id);
     auto &slot = m_exercises.at(static_cast<std::size_t>(id));
     if (!slot) {
         slot = makeExerciseWindow(theme(id), exerciseLayout(id));
@@ -806,6 +876,10 @@ Screen *MainFrame::existingScreen(const QString &objectName) const
     for (const auto &hakken : m_hakken) {
         if (hakken && hakken->objectName() == objectName)
             return hakken.get();
+    }
+    for (const auto &plakken : m_plakken) {
+        if (plakken && plakken->objectName() == objectName)
+            return plakken.get();
     }
     return nullptr;
 }
@@ -837,7 +911,7 @@ ExerciseScreen *MainFrame::openExerciseScreen() const
     return nullptr;
 }
 
-HakkenScreen *MainFrame::openHakkenScreen() const
+Screen *MainFrame::openSoundsScreen() const
 {
     for (const auto &hakken : m_hakken) {
         if (hakken && hakken->isVisible())
@@ -845,6 +919,12 @@ HakkenScreen *MainFrame::openHakkenScreen() const
     }
     if (m_ownHakken && m_ownHakken->isVisible())
         return m_ownHakken.get();
+    for (const auto &plakken : m_plakken) {
+        if (plakken && plakken->isVisible())
+            return plakken.get();
+    }
+    if (m_ownPlakken && m_ownPlakken->isVisible())
+        return m_ownPlakken.get();
     return nullptr;
 }
 
@@ -871,7 +951,7 @@ void MainFrame::endProgram()
         // program stays, with the theme chooser back when the closing
         // screen had already gone.
         const bool screenShown = (m_welcome && m_welcome->isVisible()) || (m_chooser && m_chooser->isVisible())
-                                 || (m_credits && m_credits->isVisible()) || openExerciseScreen() || openHakkenScreen();
+                                 || (m_credits && m_credits->isVisible()) || openExerciseScreen() || openSoundsScreen();
         if (!screenShown)
             themeChooser().Show();
         return;
@@ -889,6 +969,12 @@ void MainFrame::endProgram()
     }
     if (m_ownHakken)
         m_ownHakken->hide();
+    for (const auto &plakken : m_plakken) {
+        if (plakken)
+            plakken->hide();
+    }
+    if (m_ownPlakken)
+        m_ownPlakken->hide();
     hide();
     m_endHandler();
 }
@@ -942,7 +1028,7 @@ void MainFrame::changeEvent(QEvent *event)
         QTimer::singleShot(0, this, [this] {
             Screen *open = openExerciseScreen();
             if (!open)
-                open = openHakkenScreen();
+                open = openSoundsScreen();
             if (open) {
                 open->raise();
                 open->activateWindow();

@@ -11,6 +11,7 @@
 #include "platform/navigator.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QVariant>
 
 #include <array>
@@ -30,6 +31,7 @@ class ExerciseScreen;
 struct ExerciseLayout;
 struct Theme;
 class HakkenScreen;
+class PlakkenScreen;
 class OwnThemeScreenData;
 class ThemeEditor;
 class ThemeStore;
@@ -112,15 +114,26 @@ public:
     // the praise, on every exercise screen.
     QAction *klankenAction() const { return m_klanken; }
     // "Oefening": which screen the theme buttons open, "Woorden schrijven"
-    // (the exercise screen, the default) or "Hakken"; remembered.
+    // (the exercise screen, the default), "Hakken" or "Plakken"; remembered.
     QMenu *oefeningMenu() const { return m_oefening; }
     QAction *schrijvenAction() const { return m_schrijven; }
     QAction *hakkenAction() const { return m_hakkenItem; }
+    QAction *plakkenAction() const { return m_plakkenItem; }
     // "Hakken zonder aantal vakjes": the row does not show how many sounds
     // the word has (harder); remembered.
     QAction *hakkenHarderAction() const { return m_hakkenHarder; }
     // The "Hakken" screen of a built-in theme, made on first use.
     HakkenScreen &hakkenScreen(ThemeId id);
+    // "Bekende klanken…": the units the class knows, ticked in a dialog.
+    QAction *knownSoundsAction() const { return m_knownSounds; }
+    // The units the class knows: the teacher's choice, or every unit when
+    // she never chose.
+    const QStringList &knownUnits() const { return m_knownUnits; }
+    // Takes a new choice for every Hakken and Plakken screen and keeps it;
+    // tells the teacher when it cannot be kept.
+    void setKnownUnits(const QStringList &units);
+    // The "Plakken" screen of a built-in theme, made on first use.
+    PlakkenScreen &plakkenScreen(ThemeId id);
     Speaker &speaker() const { return *m_speaker; }
     QAction *worksheetAction() const { return m_worksheet; }
 
@@ -191,7 +204,8 @@ private:
     bool endIfAsked();
     ExerciseScreen *openExerciseScreen() const;
     std::unique_ptr<ExerciseScreen> makeExerciseWindow(const Theme &theme, const ExerciseLayout &layout);
-    HakkenScreen *openHakkenScreen() const;
+    // The open Hakken or Plakken screen, or nullptr.
+    Screen *openSoundsScreen() const;
     bool teachersWorkIsSafe();
     // Hands the screen's checks to the class session, with its theme's name.
     void recordChecks(WordChecks &checks, const Theme &theme);
@@ -206,7 +220,10 @@ private:
     QMenu *m_oefening = nullptr;
     QAction *m_schrijven = nullptr;
     QAction *m_hakkenItem = nullptr;
+    QAction *m_plakkenItem = nullptr;
     QAction *m_hakkenHarder = nullptr;
+    QAction *m_knownSounds = nullptr;
+    QStringList m_knownUnits;
     QAction *m_windowListSeparator = nullptr;
     QMenu *m_ownThemes = nullptr;
     QAction *m_addTheme = nullptr;
@@ -240,6 +257,8 @@ private:
     std::unique_ptr<ExerciseScreen> m_ownScreen;
     std::array<std::unique_ptr<HakkenScreen>, kThemeCount> m_hakken;
     std::unique_ptr<HakkenScreen> m_ownHakken;
+    std::array<std::unique_ptr<PlakkenScreen>, kThemeCount> m_plakken;
+    std::unique_ptr<PlakkenScreen> m_ownPlakken;
 
     QString m_lastTheme;
 

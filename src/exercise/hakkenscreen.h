@@ -11,6 +11,9 @@
 // box green or red; all right: the word in its sounds and whole, and a
 // reward animal. The stop button goes back to the theme chooser.
 //
+// Only words whose sound units the class knows take part (all units unless
+// the teacher chose otherwise); a theme without such a word says so.
+//
 // Bound for life to one Theme and ExerciseLayout, like ExerciseScreen.
 
 #include "exerciselayout.h"
@@ -24,6 +27,8 @@
 #include <QStringList>
 
 #include <array>
+
+class QLabel;
 
 namespace tobbelwerk {
 
@@ -44,7 +49,15 @@ public:
     void setShowsBoxCount(bool shows);
     bool showsBoxCount() const { return m_showsBoxCount; }
 
-    // Goes to word `index` (0 .. wordCount - 1) and says it.
+    // The units the class knows; the words of other units are left out.
+    void setKnownUnits(const QStringList &known);
+    // The theme's entries (0 .. wordCount - 1) that take part, in order.
+    const QList<int> &usableWords() const { return m_usable; }
+    // Shown instead of the word when no word of the theme takes part.
+    QLabel *noWordsMessage() const { return m_noWords; }
+
+    // Goes to word `index` (0 .. wordCount - 1), or the first that takes
+    // part when it does not, and says it.
     void showWord(int index);
     void nextWord();
     void tapTile(const QString &unit);
@@ -90,6 +103,7 @@ private:
     Speaker &m_speaker;
     bool m_showsBoxCount = true;
     WordChecks m_wordChecks;
+    QList<int> m_usable;
 
     int m_wordIndex = 0;
     QStringList m_expected;
@@ -102,6 +116,7 @@ private:
     PictureButton *m_next = nullptr;
     PictureButton *m_check = nullptr;
     PictureButton *m_stop = nullptr;
+    QLabel *m_noWords = nullptr;
     std::array<PictureBox *, kRewardCount> m_rewards{};
 };
 
