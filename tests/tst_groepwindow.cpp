@@ -9,6 +9,7 @@
 #include "app/mainframe.h"
 #include "exercise/exercisescreen.h"
 #include "exercise/hakkenscreen.h"
+#include "exercise/plakkenscreen.h"
 #include "groep/classfolder.h"
 #include "groep/recorder.h"
 #include "platform/fonts.h"
@@ -98,6 +99,7 @@ private slots:
 
     void wordExerciseRecordsEveryCheck();
     void hakkenRecordsEveryCheck();
+    void plakkenRecordsEveryChoice();
     void withoutClassNothingIsRecorded();
     void wieBenJijLeadsToTheChooserAndHerRecords();
     void teacherWindowChangesReachTheFolder();
@@ -194,6 +196,39 @@ void TestGroepWindow::hakkenRecordsEveryCheck()
     QCOMPARE(recorder.records[1].word, QStringLiteral("huis"));
     QCOMPARE(recorder.records[1].theme, QStringLiteral("Zomer"));
     QVERIFY(recorder.records[1].ownTheme);
+}
+
+// "Plakken" records the word of the picture touched as the answer; a touch
+// after the right one is no check; the loudspeaker counts as listening again.
+void TestGroepWindow::plakkenRecordsEveryChoice()
+{
+    test::StubNavigator navigator;
+    PlakkenScreen screen(theme(ThemeId::Pasen), exerciseLayout(ThemeId::Pasen), navigator);
+    groep::MemoryRecorder recorder;
+    screen.wordChecks().setRecorder(&recorder, false, QStringLiteral("pasen"));
+    screen.Show();
+    screen.showWord(14);
+    QCOMPARE(screen.word(), QStringLiteral("haas"));
+    const int right = screen.rightChoice();
+    const int wrong = (right + 1) % int(screen.choices().size());
+    const QString other = screen.wordOf(screen.choiceEntries().at(wrong));
+    QVERIFY(other != QStringLiteral("haas"));
+    screen.choices().at(wrong)->click();
+    screen.againButton()->click();
+    screen.choices().at(right)->click();
+    screen.choices().at(right)->click();
+
+    QCOMPARE(recorder.records.size(), 2);
+    QCOMPARE(recorder.records[0].word, QStringLiteral("haas"));
+    QCOMPARE(recorder.records[0].answer, other);
+    QVERIFY(!recorder.records[0].right);
+    QCOMPARE(recorder.records[0].attempt, 1);
+    QVERIFY(!recorder.records[0].listenedAgain);
+    QCOMPARE(recorder.records[1].answer, QStringLiteral("haas"));
+    QVERIFY(recorder.records[1].right);
+    QCOMPARE(recorder.records[1].attempt, 2);
+    QVERIFY(recorder.records[1].listenedAgain);
+    QCOMPARE(recorder.records[1].theme, QStringLiteral("pasen"));
 }
 
 // Without a class the welcome screen leads to the chooser as designed, and

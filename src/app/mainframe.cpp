@@ -574,6 +574,7 @@ void MainFrame::openOwnTheme(const OwnTheme &theme)
     } else if (m_plakkenItem->isChecked()) {
         if (!m_ownPlakken) {
             m_ownPlakken = std::make_unique<PlakkenScreen>(m_ownData->theme(), m_ownData->layout(), *this, *m_speaker);
+            recordChecks(m_ownPlakken->wordChecks(), m_ownData->theme());
             m_ownPlakken->setKnownUnits(m_knownUnits);
         }
         m_ownPlakken->Show();
@@ -665,6 +666,12 @@ void MainFrame::setClassFolder(const QString &commandLineFolder)
         recordChecks(m_ownScreen->wordChecks(), m_ownScreen->theme());
     if (m_ownHakken)
         recordChecks(m_ownHakken->wordChecks(), m_ownHakken->theme());
+    for (const auto &plakken : m_plakken) {
+        if (plakken)
+            recordChecks(plakken->wordChecks(), plakken->theme());
+    }
+    if (m_ownPlakken)
+        recordChecks(m_ownPlakken->wordChecks(), m_ownPlakken->theme());
 }
 
 Screen &MainFrame::screenAfterWelcome()
@@ -837,6 +844,7 @@ PlakkenScreen &MainFrame::plakkenScreen(ThemeId id)
     auto &slot = m_plakken.at(static_cast<std::size_t>(id));
     if (!slot) {
         slot = std::make_unique<PlakkenScreen>(theme(id), exerciseLayout(id), *this, *m_speaker);
+        recordChecks(slot->wordChecks(), slot->theme());
         slot->setKnownUnits(m_knownUnits);
         slot->winId();
         winId();

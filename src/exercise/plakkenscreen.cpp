@@ -36,18 +36,6 @@ constexpr unsigned int kCardFace = 0x00FFFFFF;
 // Inside the card's border, in pixels.
 constexpr int kCardMargin = 8;
 
-PictureButton *makeButton(QWidget *parent, const char *name, const TwipsRect &geometry, unsigned int face,
-                          PictureId icon, const QString &accessibleName)
-{
-    auto *button = new PictureButton(parent);
-    button->setObjectName(QLatin1StringView(name));
-    button->setFaceColour(face);
-    button->setPicture(icon, 32);
-    button->setAccessibleName(accessibleName);
-    setTwipsGeometry(button, geometry);
-    return button;
-}
-
 // The largest rectangle of the picture's proportions inside `area`, centred.
 QRectF fitted(QSizeF picture, const QRectF &area)
 {
@@ -158,7 +146,10 @@ void PlakkenScreen::buildControls()
     m_again->setAccessibleName(QStringLiteral("Luister nog eens"));
     m_again->setToolTip(QStringLiteral("Luister nog eens"));
     setTwipsGeometry(m_again, kAgain);
-    connect(m_again, &QAbstractButton::clicked, this, &PlakkenScreen::sayWordSounds);
+    connect(m_again, &QAbstractButton::clicked, this, [this] {
+        m_wordChecks.wordSaidAgain();
+        sayWordSounds();
+    });
 
     for (int i = 0; i < kChoiceCount; ++i) {
         auto *choice = new PlakkenChoice(c);
@@ -184,9 +175,10 @@ void PlakkenScreen::buildControls()
         m_rewards[n]->setVisible(false);
     }
 
-    m_next = makeButton(c, "plakVolgende", kNext, kCreateFace, PictureId::Pencil, QStringLiteral("Volgend woord"));
-    m_stop =
-        makeButton(c, "plakStop", kStop, kExitFace, PictureId::Stop, QStringLiteral("Stop, terug naar de thema's"));
+    m_next =
+        makePictureButton(c, "plakVolgende", kNext, kCreateFace, PictureId::Pencil, QStringLiteral("Volgend woord"));
+    m_stop = makePictureButton(c, "plakStop", kStop, kExitFace, PictureId::Stop,
+                               QStringLiteral("Stop, terug naar de thema's"));
     connect(m_next, &QAbstractButton::clicked, this, &PlakkenScreen::nextWord);
     connect(m_stop, &QAbstractButton::clicked, this, &PlakkenScreen::stop);
 }
@@ -206,9 +198,14 @@ void PlakkenScreen::setKnownUnits(const QStringList &known)
 
 QString PlakkenScreen::word() const
 {
-    if (m_wordIndex < 0)
+    return wordOf(m_wordIndex);
+}
+
+QString PlakkenScreen::wordOf(int entry) const
+{
+    if (entry < 0)
         return {};
-    const std::string_view text = m_theme.entries.at(std::size_t(m_wordIndex)).word;
+    const std::string_view text = m_theme.entries.at(std::size_t(entry)).word;
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
@@ -229,6 +226,7 @@ void PlakkenScreen::showWord(int index)
     m_noWords->setVisible(!any);
     m_again->setVisible(any);
     m_next->setVisible(any);
+    m_wordChecks.wordChosen(word());
     pickChoices();
     sayWordSounds();
 }
@@ -310,6 +308,7 @@ void PlakkenScreen::choose(int choice)
             m_speaker.say(wordClip());
         return;
     }
+    m_wordChecks.checked(wordOf(m_choiceEntries.at(choice)), choice == rightChoice());
     if (choice == rightChoice()) {
         m_solved = true;
         m_choices.at(choice)->setFace(kRightGreen);

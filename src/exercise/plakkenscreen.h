@@ -17,6 +17,7 @@
 #include "platform/controls.h"
 #include "platform/screen.h"
 #include "sound/speaker.h"
+#include "wordchecks.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -70,6 +71,9 @@ public:
                   Speaker &speaker = silentSpeaker());
 
     const Theme &theme() const { return m_theme; }
+    // What the class keeps of each choice: the word heard, the word of the
+    // picture touched as the answer.
+    WordChecks &wordChecks() { return m_wordChecks; }
 
     // The units the class knows; the words of other units are left out.
     void setKnownUnits(const QStringList &known);
@@ -88,6 +92,7 @@ public:
     // The entry on show, or -1 when no word takes part.
     int wordIndex() const { return m_wordIndex; }
     QString word() const;
+    QString wordOf(int entry) const;
     const QStringList &units() const { return m_units; }
     // The entry each picture shows, left to right.
     const QList<int> &choiceEntries() const { return m_choiceEntries; }
@@ -122,6 +127,7 @@ private:
     QStringList m_units;
     QList<int> m_choiceEntries;
     bool m_solved = false;
+    WordChecks m_wordChecks;
 
     QList<PlakkenChoice *> m_choices;
     LoudspeakerButton *m_again = nullptr;
