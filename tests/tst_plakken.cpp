@@ -244,7 +244,7 @@ private slots:
         speaker.clear();
         screen->showWord(1);
         QCOMPARE(screen->units(), (QStringList{"b", "oe", "i"}));
-        QCOMPARE(speaker.playedNames().join(u' '), QStringLiteral("letter/b klank/oe letter/i"));
+        QCOMPARE(speaker.playedNames().join(u' '), QStringLiteral("letter/b klank/oe klank/ie"));
     }
 
     // "Bekende klanken": by default every unit; a choice is kept for the
