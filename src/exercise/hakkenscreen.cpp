@@ -3,6 +3,7 @@
 #include "klanken/klanken.h"
 #include "platform/fonts.h"
 #include "platform/navigator.h"
+#include "soundsscreenparts.h"
 #include "wordsounds.h"
 
 #include <QKeyEvent>
@@ -49,18 +50,6 @@ void paintBox(QPushButton *box, unsigned int bgr)
                            .arg(face.name()));
 }
 
-PictureButton *makeButton(QWidget *parent, const char *name, const TwipsRect &geometry, unsigned int face,
-                          PictureId icon, const QString &accessibleName)
-{
-    auto *button = new PictureButton(parent);
-    button->setObjectName(QLatin1StringView(name));
-    button->setFaceColour(face);
-    button->setPicture(icon, 32);
-    button->setAccessibleName(accessibleName);
-    setTwipsGeometry(button, geometry);
-    return button;
-}
-
 }  // namespace
 
 HakkenScreen::HakkenScreen(const Theme &theme, const ExerciseLayout &layout, Navigator &navigator, Speaker &speaker)
@@ -90,22 +79,17 @@ void HakkenScreen::buildControls()
         m_rewards[n]->setVisible(false);
     }
 
-    m_next = makeButton(c, "hakVolgende", kNext, kCreateFace, PictureId::Pencil, QStringLiteral("Volgend woord"));
-    m_check = makeButton(c, "hakControle", kCheck, kCheckFace, PictureId::Question, QStringLiteral("Controleer"));
-    m_stop = makeButton(c, "hakStop", kStop, kExitFace, PictureId::Stop, QStringLiteral("Stop, terug naar de thema's"));
+    m_next = makeSoundsScreenButton(c, "hakVolgende", kNext, kCreateFace, PictureId::Pencil,
+                                    QStringLiteral("Volgend woord"));
+    m_check =
+        makeSoundsScreenButton(c, "hakControle", kCheck, kCheckFace, PictureId::Question, QStringLiteral("Controleer"));
+    m_stop = makeSoundsScreenButton(c, "hakStop", kStop, kExitFace, PictureId::Stop,
+                                    QStringLiteral("Stop, terug naar de thema's"));
     connect(m_next, &QAbstractButton::clicked, this, &HakkenScreen::nextWord);
     connect(m_check, &QAbstractButton::clicked, this, &HakkenScreen::check);
     connect(m_stop, &QAbstractButton::clicked, this, &HakkenScreen::stop);
 
-    m_noWords = new QLabel(c);
-    m_noWords->setObjectName(QStringLiteral("hakGeenWoorden"));
-    m_noWords->setTextFormat(Qt::PlainText);
-    m_noWords->setWordWrap(true);
-    m_noWords->setAlignment(Qt::AlignCenter);
-    m_noWords->setFont(designFont(QStringLiteral("Century Gothic"), 14.25, true));
-    m_noWords->setText(QStringLiteral("In dit thema zijn nog geen woorden met alleen klanken die de klas al kent."));
-    setTwipsGeometry(m_noWords, kNoWords);
-    m_noWords->setVisible(false);
+    m_noWords = makeNoWordsMessage(c, "hakGeenWoorden", kNoWords);
 
     const QFont tileFont = designFont(QStringLiteral("Century Gothic"), 14.25, true);
     // eeuw and ieuw fit a tile only a size smaller.

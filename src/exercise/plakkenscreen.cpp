@@ -3,6 +3,7 @@
 #include "klanken/klanken.h"
 #include "platform/fonts.h"
 #include "platform/navigator.h"
+#include "soundsscreenparts.h"
 #include "wordsounds.h"
 
 #include <QKeyEvent>
@@ -34,18 +35,6 @@ constexpr TwipsRect kStop{10320, 2520, 1200, 900};
 constexpr unsigned int kCardFace = 0x00FFFFFF;
 // Inside the card's border, in pixels.
 constexpr int kCardMargin = 8;
-
-PictureButton *makeButton(QWidget *parent, const char *name, const TwipsRect &geometry, unsigned int face,
-                          PictureId icon, const QString &accessibleName)
-{
-    auto *button = new PictureButton(parent);
-    button->setObjectName(QLatin1StringView(name));
-    button->setFaceColour(face);
-    button->setPicture(icon, 32);
-    button->setAccessibleName(accessibleName);
-    setTwipsGeometry(button, geometry);
-    return button;
-}
 
 // The largest rectangle of the picture's proportions inside `area`, centred.
 QRectF fitted(QSizeF picture, const QRectF &area)
@@ -168,24 +157,17 @@ void PlakkenScreen::buildControls()
         m_choices << choice;
     }
 
-    m_noWords = new QLabel(c);
-    m_noWords->setObjectName(QStringLiteral("plakGeenWoorden"));
-    m_noWords->setTextFormat(Qt::PlainText);
-    m_noWords->setWordWrap(true);
-    m_noWords->setAlignment(Qt::AlignCenter);
-    m_noWords->setFont(designFont(QStringLiteral("Century Gothic"), 14.25, true));
-    m_noWords->setText(QStringLiteral("In dit thema zijn nog geen woorden met alleen klanken die de klas al kent."));
-    setTwipsGeometry(m_noWords, kNoWords);
-    m_noWords->setVisible(false);
+    m_noWords = makeNoWordsMessage(c, "plakGeenWoorden", kNoWords);
 
     for (int n = 0; n < kRewardCount; ++n) {
         m_rewards[n] = makePictureBox(c, kRewardNames[n], kRewardPictures[n], kReward.x(), kReward.y());
         m_rewards[n]->setVisible(false);
     }
 
-    m_next = makeButton(c, "plakVolgende", kNext, kCreateFace, PictureId::Pencil, QStringLiteral("Volgend woord"));
-    m_stop =
-        makeButton(c, "plakStop", kStop, kExitFace, PictureId::Stop, QStringLiteral("Stop, terug naar de thema's"));
+    m_next = makeSoundsScreenButton(c, "plakVolgende", kNext, kCreateFace, PictureId::Pencil,
+                                    QStringLiteral("Volgend woord"));
+    m_stop = makeSoundsScreenButton(c, "plakStop", kStop, kExitFace, PictureId::Stop,
+                                    QStringLiteral("Stop, terug naar de thema's"));
     connect(m_next, &QAbstractButton::clicked, this, &PlakkenScreen::nextWord);
     connect(m_stop, &QAbstractButton::clicked, this, &PlakkenScreen::stop);
 }
