@@ -211,6 +211,13 @@ void PlakkenScreen::showWord(int index)
     m_again->setVisible(any);
     m_next->setVisible(any);
     pickChoices();
+    // A screen made but not shown yet says nothing: it speaks as it comes.
+    if (isVisible())
+        sayWordSounds();
+}
+
+void PlakkenScreen::Form_Activate()
+{
     sayWordSounds();
 }
 
