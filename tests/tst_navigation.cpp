@@ -283,8 +283,8 @@ private slots:
                 items << a->text();
         }
         QCOMPARE(items, (QStringList{"&Basis", "&Geluid", "&Klanken na een goed antwoord", "&Oefening",
-                                     "&Eigen thema's", "Thema &maken of wijzigen…", "&Werkblad…",
-                                     "&Groep en voortgang…", "&1 Kies een thema", "&2 Tot ziens"}));
+                                     "&Bekende klanken\u2026", "&Eigen thema's", "Thema &maken of wijzigen…",
+                                     "&Werkblad…", "&Groep en voortgang…", "&1 Kies een thema", "&2 Tot ziens"}));
     }
 };
 

@@ -200,6 +200,12 @@ private slots:
         QVERIFY(!screen->isVisible());
         QVERIFY(frame.isEnabled());
         QVERIFY(chooser->isVisible());
+        // Back again: the sounds come with the screen.
+        speaker.clear();
+        chooser->cmdtuin_Click();
+        QVERIFY(screen->isVisible());
+        QCOMPARE(speaker.playedNames().size(), 1);
+        QCOMPARE(speaker.playedNames().constFirst().split(u' ').size(), screen->units().size());
     }
 
     // A teacher's theme of two words: two pictures, her word split by the
@@ -244,7 +250,7 @@ private slots:
         speaker.clear();
         screen->showWord(1);
         QCOMPARE(screen->units(), (QStringList{"b", "oe", "i"}));
-        QCOMPARE(speaker.playedNames().join(u' '), QStringLiteral("letter/b klank/oe letter/i"));
+        QCOMPARE(speaker.playedNames().join(u' '), QStringLiteral("letter/b klank/oe klank/ie"));
     }
 
     // "Bekende klanken": by default every unit; a choice is kept for the

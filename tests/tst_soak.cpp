@@ -317,9 +317,10 @@ void TestSoak::startWorld()
     m_frame->makeThemeAction()->setVisible(false);
     m_frame->ownThemesMenu()->menuAction()->setVisible(false);
     // Which exercise the theme buttons open is the teacher's choice too: the
-    // rules below describe the word exercise (Hakken is driven by
-    // tst_hakken).
+    // rules below describe the word exercise (Hakken and Plakken, and the
+    // known sounds they use, are driven by tst_hakken and tst_plakken).
     m_frame->oefeningMenu()->menuAction()->setVisible(false);
+    m_frame->knownSoundsAction()->setVisible(false);
     m_frame->schrijvenAction()->setChecked(true);
     m_ended = false;
     m_welcomeLeft = false;

@@ -3,6 +3,7 @@
 #include "klanken/klanken.h"
 #include "platform/fonts.h"
 #include "platform/navigator.h"
+#include "soundsscreenparts.h"
 #include "wordsounds.h"
 #include "sound/builtinclips.h"
 
@@ -103,15 +104,7 @@ void HakkenScreen::buildControls()
     connect(m_check, &QAbstractButton::clicked, this, &HakkenScreen::check);
     connect(m_stop, &QAbstractButton::clicked, this, &HakkenScreen::stop);
 
-    m_noWords = new QLabel(c);
-    m_noWords->setObjectName(QStringLiteral("hakGeenWoorden"));
-    m_noWords->setTextFormat(Qt::PlainText);
-    m_noWords->setWordWrap(true);
-    m_noWords->setAlignment(Qt::AlignCenter);
-    m_noWords->setFont(designFont(QStringLiteral("Century Gothic"), 14.25, true));
-    m_noWords->setText(QStringLiteral("In dit thema zijn nog geen woorden met alleen klanken die de klas al kent."));
-    setTwipsGeometry(m_noWords, kNoWords);
-    m_noWords->setVisible(false);
+    m_noWords = makeNoWordsMessage(c, "hakGeenWoorden", kNoWords);
 
     const QFont tileFont = designFont(QStringLiteral("Century Gothic"), 14.25, true);
     // eeuw and ieuw fit a tile only a size smaller.

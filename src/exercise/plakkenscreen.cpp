@@ -3,6 +3,7 @@
 #include "klanken/klanken.h"
 #include "platform/fonts.h"
 #include "platform/navigator.h"
+#include "soundsscreenparts.h"
 #include "wordsounds.h"
 #include "sound/builtinclips.h"
 
@@ -160,15 +161,7 @@ void PlakkenScreen::buildControls()
         m_choices << choice;
     }
 
-    m_noWords = new QLabel(c);
-    m_noWords->setObjectName(QStringLiteral("plakGeenWoorden"));
-    m_noWords->setTextFormat(Qt::PlainText);
-    m_noWords->setWordWrap(true);
-    m_noWords->setAlignment(Qt::AlignCenter);
-    m_noWords->setFont(designFont(QStringLiteral("Century Gothic"), 14.25, true));
-    m_noWords->setText(QStringLiteral("In dit thema zijn nog geen woorden met alleen klanken die de klas al kent."));
-    setTwipsGeometry(m_noWords, kNoWords);
-    m_noWords->setVisible(false);
+    m_noWords = makeNoWordsMessage(c, "plakGeenWoorden", kNoWords);
 
     for (int n = 0; n < kRewardCount; ++n) {
         m_rewards[n] = makePictureBox(c, kRewardNames[n], kRewardPictures[n], kReward.x(), kReward.y());
@@ -228,6 +221,13 @@ void PlakkenScreen::showWord(int index)
     m_next->setVisible(any);
     m_wordChecks.wordChosen(word());
     pickChoices();
+    // A screen made but not shown yet says nothing: it speaks as it comes.
+    if (isVisible())
+        sayWordSounds();
+}
+
+void PlakkenScreen::Form_Activate()
+{
     sayWordSounds();
 }
 

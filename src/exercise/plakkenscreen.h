@@ -81,7 +81,7 @@ public:
     const QList<int> &usableWords() const { return m_usable; }
 
     // Goes to entry `index` when it takes part, else to the first that does,
-    // and says its sounds.
+    // and says its sounds when the screen is shown.
     void showWord(int index);
     void nextWord();
     void sayWordSounds();
@@ -109,6 +109,8 @@ public:
     PictureBox *shownReward() const;
 
 protected:
+    // Each time the screen comes (from the chooser), the sounds are said.
+    void Form_Activate() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

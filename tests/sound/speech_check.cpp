@@ -117,10 +117,10 @@ int play(const QString &expectedPath)
     // word whole.
     frame.plakkenAction()->setChecked(true);
     auto &plakken = static_cast<PlakkenScreen &>(frame.exerciseScreen(ThemeId::Pasen));
+    plakken.Show();
     for (const QString &sound : klanken::spokenSounds(plakken.units()))
         expected << soundClipKey(sound);
     waitForSilence(frame);
-    plakken.Show();
     plakken.showWord(14);
     expected << QStringLiteral("letter/h") << QStringLiteral("klank/aa") << QStringLiteral("letter/s");
     waitForSilence(frame);
