@@ -153,6 +153,8 @@ void WieBenJijScreen::setChildren(const QList<ChildSign> &children)
         const int y = kMargin + kTitleHeight + row * rowStep;
         SignButton *button = m_buttons.at(i);
         button->setPicture(child.picture);
+        // Drawn now into the picture cache, not at the first paint.
+        picture(child.picture, devicePixelRatioF());
         button->setAccessibleName(child.name);
         setTwipsGeometry(button, TwipsRect{x, y, side, side});
         button->show();
