@@ -214,8 +214,8 @@ click() {  # click <x> <y>: a real button press and release at that point
 app_running() { kill -0 "$app_pid" 2>/dev/null; }
 app_ended() { ! app_running; }
 
-start_program() {
-    "$program" >"$work/app.out" 2>"$work/app.err" &
+start_program() {  # start_program [arguments of the program]
+    "$program" "$@" >"$work/app.out" 2>"$work/app.err" &
     app_pid=$!
     frame="$(find_window " Alle kinderen moeten alle kansen krijgen.")"
     wait_for 10 "the main frame to be active" is_active "$frame"
@@ -834,10 +834,7 @@ class_dir="$work/klas"
 mkdir -p "$class_dir"
 printf 'naam;plaatje;nummer\nZo\xc3\xab;;\nDaan;vis;12\nIJsbrand;;\n' >"$work/leerlingen.csv"
 check "the class is imported" "$program" --groep-import "$work/leerlingen.csv" --groep-map "$class_dir"
-"$program" --groep-map "$class_dir" >"$work/app.out" 2>"$work/app.err" &
-app_pid=$!
-frame="$(find_window " Alle kinderen moeten alle kansen krijgen.")"
-wait_for 10 "the main frame to be active" is_active "$frame"
+start_program --groep-map "$class_dir"
 frame_client_origin
 read -r wx wy < <(inner_client "$welcome_outer_w" "$welcome_outer_h")
 read -r band_x band_y < <(at "$wx" "$wy" 300 6300)
