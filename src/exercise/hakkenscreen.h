@@ -73,6 +73,7 @@ public:
     WordChecks &wordChecks() { return m_wordChecks; }
 
 protected:
+    void Form_Activate() override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
