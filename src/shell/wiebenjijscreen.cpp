@@ -207,7 +207,8 @@ void PlayerBadge::setChild(const ChildSign &child)
 {
     m_button->setPicture(child.picture);
     m_button->setAccessibleName(QStringLiteral("%1: ander kind kiezen").arg(child.name));
-    m_name->setText(child.name);
+    m_name->setText(m_name->fontMetrics().elidedText(child.name, Qt::ElideRight, m_name->width() - 2));
+    m_name->setToolTip(plainToolTip(child.name));
 }
 
 }  // namespace tobbelwerk
