@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QThread>
@@ -53,7 +55,10 @@ int wieBenJij(const QString &path)
     MainFrame frame(speaker);
     frame.setClassFolder(path);
     frame.start();
-    QCoreApplication::processEvents();
+    // A child looks at the welcome screen for a moment before she presses.
+    QEventLoop wait;
+    QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+    wait.exec();
     auto *welcome = qobject_cast<WelcomeScreen *>(&frame.welcomeScreen());
     QList<double> times;
     for (int run = 0; run < 20; ++run) {
@@ -63,6 +68,8 @@ int wieBenJij(const QString &path)
         WieBenJijScreen &who = frame.wieBenJijScreen();
         who.repaint();
         times << double(timer.nsecsElapsed()) / 1e6;
+        if (run == 0)
+            std::printf("wiebenjij_first_click_ms %.2f\n", times.first());
         if (who.signButtons().size() != 30)
             return 3;
         who.Hide();

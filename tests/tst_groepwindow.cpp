@@ -196,6 +196,17 @@ void TestGroepWindow::hakkenRecordsEveryCheck()
     QCOMPARE(recorder.records[1].word, QStringLiteral("huis"));
     QCOMPARE(recorder.records[1].theme, QStringLiteral("Zomer"));
     QVERIFY(recorder.records[1].ownTheme);
+
+    // STOP, then the screen again for the next child: the word it still
+    // shows counts from 1.
+    screen.stopButton()->click();
+    screen.checkButton()->click();
+    QCOMPARE(recorder.records.size(), 2);
+    screen.Show();
+    screen.checkButton()->click();
+    QCOMPARE(recorder.records.size(), 3);
+    QCOMPARE(recorder.records[2].word, QStringLiteral("huis"));
+    QCOMPARE(recorder.records[2].attempt, 1);
 }
 
 // "Plakken" records the word of the picture touched as the answer; a touch

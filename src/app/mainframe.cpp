@@ -608,6 +608,13 @@ void MainFrame::MDIForm_Load()
     // The teacher's themes for the chooser are read while the child looks at
     // the welcome screen, once the program has started.
     QTimer::singleShot(300, this, &MainFrame::refreshChooserThemes);
+    // With a class, "Wie ben jij?" is made and its pictures drawn while the
+    // child looks at the welcome screen, so that it comes at once; without
+    // one this is one directory listing and nothing is read.
+    QTimer::singleShot(400, this, [this] {
+        if (m_class->hasClass() && (!m_wieBenJij || !m_wieBenJij->isVisible()))
+            wieBenJijScreen();
+    });
 }
 
 void MainFrame::refreshChooserThemes()

@@ -336,6 +336,14 @@ void HakkenScreen::check()
     }
 }
 
+// Opened again after STOP, the screen still shows its word, maybe to the
+// next child: her checks of it count from here.
+void HakkenScreen::Form_Activate()
+{
+    if (m_wordChecks.word().isEmpty())
+        m_wordChecks.wordChosen(word());
+}
+
 void HakkenScreen::stop()
 {
     m_wordChecks.wordChosen(QString());

@@ -86,6 +86,7 @@ public:
     WordChecks &wordChecks() { return m_wordChecks; }
 
 protected:
+    void Form_Activate() override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

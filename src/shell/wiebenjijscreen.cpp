@@ -153,6 +153,8 @@ void WieBenJijScreen::setChildren(const QList<ChildSign> &children)
         const int y = kMargin + kTitleHeight + row * rowStep;
         SignButton *button = m_buttons.at(i);
         button->setPicture(child.picture);
+        // Drawn now into the picture cache, not at the first paint.
+        picture(child.picture, devicePixelRatioF());
         button->setAccessibleName(child.name);
         setTwipsGeometry(button, TwipsRect{x, y, side, side});
         button->show();
@@ -205,7 +207,8 @@ void PlayerBadge::setChild(const ChildSign &child)
 {
     m_button->setPicture(child.picture);
     m_button->setAccessibleName(QStringLiteral("%1: ander kind kiezen").arg(child.name));
-    m_name->setText(child.name);
+    m_name->setText(m_name->fontMetrics().elidedText(child.name, Qt::ElideRight, m_name->width() - 2));
+    m_name->setToolTip(plainToolTip(child.name));
 }
 
 }  // namespace tobbelwerk
