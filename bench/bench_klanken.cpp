@@ -1,11 +1,13 @@
 // Sound units: splitting all 95 built-in words (with the sounds said for
-// them), and the Hakken screen's own handler times: made and shown once,
-// and a tile touched (up to the moment the clip goes to the speaker).
+// them), and the Hakken and Plakken screens' own handler times: made and
+// shown once, a tile touched and a picture chosen (up to the moment the
+// clip goes to the speaker).
 // Offscreen, Qt Test's QBENCHMARK. Targets: the 95 words in at most 1 ms;
 // screen shown and tile touch well inside 50 ms.
 
 #include "app/mainframe.h"
 #include "exercise/hakkenscreen.h"
+#include "exercise/plakkenscreen.h"
 #include "klanken/klanken.h"
 #include "platform/fonts.h"
 #include "sound/fakespeaker.h"
@@ -57,6 +59,44 @@ private slots:
                         id == ThemeId::Lente ? "lente (first)" : "tuin (second)", double(timer.nsecsElapsed()) / 1e6);
             screen.Hide();
         }
+    }
+
+    // The same for Plakken: its three pictures drawn at their card's size,
+    // and the word's sounds joined into one clip.
+    void plakkenScreen()
+    {
+        registerFonts();
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        frame.plakkenAction()->setChecked(true);
+        for (const ThemeId id : {ThemeId::Lente, ThemeId::Tuin}) {
+            QElapsedTimer timer;
+            timer.start();
+            Screen &screen = frame.exerciseScreen(id);
+            screen.Show();
+            screen.grab();
+            std::printf("plakken screen %s made, shown and drawn: %.2f ms\n",
+                        id == ThemeId::Lente ? "lente (first)" : "tuin (second)", double(timer.nsecsElapsed()) / 1e6);
+            screen.Hide();
+        }
+    }
+
+    // A wrong picture touched: it turns red and the sounds are joined and
+    // said again.
+    void plakkenWrongChoice()
+    {
+        registerFonts();
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        frame.plakkenAction()->setChecked(true);
+        auto &plakken = static_cast<PlakkenScreen &>(frame.exerciseScreen(ThemeId::Lente));
+        plakken.Show();
+        const int wrong = plakken.rightChoice() == 0 ? 1 : 0;
+        QBENCHMARK
+        {
+            plakken.choices().at(wrong)->click();
+        }
+        QVERIFY(!speaker.played().constLast().name.startsWith(QStringLiteral("word/")));
     }
 
     void tileTouch()

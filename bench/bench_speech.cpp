@@ -2,6 +2,7 @@
 // (bench/speech.sh runs it so):
 //   latency  a press on a word button -> the word's first sound at the sink,
 //            less the clip's silent lead: median, min-max over the presses;
+//            the same for a touched tile of the Hakken screen;
 //   idle     CPU time and wake-ups (context switches of every thread) over
 //            5 s of an idle exercise screen after a word was chosen: muted,
 //            and spoken (measured once the word has ended).
@@ -12,6 +13,7 @@
 
 #include "app/mainframe.h"
 #include "exercise/exercisescreen.h"
+#include "exercise/hakkenscreen.h"
 #include "sound/pulsespeaker.h"
 #include "sound/builtinclips.h"
 
@@ -29,6 +31,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -170,34 +174,67 @@ int main(int argc, char *argv[])
     if (!recorder.start())
         return 1;
     settle(player, 300);
-    std::vector<double> latencies;
-    for (int i = 1; i < kWordCount; ++i) {  // button 0 was pressed above
-        const ThemeEntry &entry = screen.theme().entries[size_t(i)];
-        const Clip clip =
-            builtInClip(wordClipKey(QString::fromLatin1(entry.word.data(), qsizetype(entry.word.size()))));
+    // The time from a press to the clip's first sound at the sink, less the
+    // clip's silent lead; nothing when it was not heard.
+    auto latencyOf = [&](const Clip &clip, const std::function<void()> &press) -> std::optional<double> {
         qsizetype lead = 0;
         while (lead < clip.sampleCount() && qFromLittleEndian<qint16>(clip.samples.constData() + 2 * lead) == 0)
             ++lead;
         recorder.heardAt = 0;
         recorder.armed = true;
         const auto pressed = Clock::now();
-        screen.cmdkies()[i]->click();
+        press();
         settle(player, 250);
-        if (recorder.heardAt == 0) {
-            std::fprintf(stderr, "bench_speech: word %d was not heard\n", i);
-            continue;
-        }
+        if (recorder.heardAt == 0)
+            return std::nullopt;
         const double ms = std::chrono::duration<double, std::milli>(Clock::duration(recorder.heardAt.load())
                                                                     - pressed.time_since_epoch())
                               .count();
-        latencies.push_back(ms - 1000.0 * double(lead) / clip.sampleRate);
+        return ms - 1000.0 * double(lead) / clip.sampleRate;
+    };
+    auto report = [](std::vector<double> &latencies, const char *what) {
+        std::sort(latencies.begin(), latencies.end());
+        if (latencies.empty())
+            return false;
+        std::printf("%s -> first sample at the sink: median %.1f ms, min %.1f, max %.1f (%zu presses)\n", what,
+                    latencies[latencies.size() / 2], latencies.front(), latencies.back(), latencies.size());
+        return true;
+    };
+    std::vector<double> latencies;
+    for (int i = 1; i < kWordCount; ++i) {  // button 0 was pressed above
+        const ThemeEntry &entry = screen.theme().entries[size_t(i)];
+        const Clip clip =
+            builtInClip(wordClipKey(QString::fromLatin1(entry.word.data(), qsizetype(entry.word.size()))));
+        if (const std::optional<double> ms = latencyOf(clip, [&] { screen.cmdkies()[i]->click(); }))
+            latencies.push_back(*ms);
+        else
+            std::fprintf(stderr, "bench_speech: word %d was not heard\n", i);
     }
+    // The tiles of the Hakken screen, each saying its sound unit.
+    screen.Hide();
+    frame.hakkenAction()->setChecked(true);
+    auto &hakken = static_cast<HakkenScreen &>(frame.exerciseScreen(ThemeId::Vakantie));
+    hakken.Show();
+    settle(player, 300);
+    std::vector<double> tiles;
+    for (const char *unit : {"m", "aa", "s", "ui", "eu", "ng", "ch", "oe", "ij", "k"}) {
+        const QString name = QString::fromLatin1(unit);
+        const auto touch = [&] {
+            hakken.tile(name)->click();
+            // Emptied again, so that the next tile goes into a box.
+            for (QPushButton *box : hakken.boxes())
+                box->click();
+        };
+        if (const std::optional<double> ms = latencyOf(builtInClip(soundClipKey(name)), touch))
+            tiles.push_back(*ms);
+        else
+            std::fprintf(stderr, "bench_speech: tile %s was not heard\n", unit);
+    }
+    hakken.Hide();
+    screen.Show();
     recorder.stop();
-    std::sort(latencies.begin(), latencies.end());
-    if (latencies.empty())
+    if (!report(latencies, "press") || !report(tiles, "tile touch"))
         return 1;
-    std::printf("press -> first sample at the sink: median %.1f ms, min %.1f, max %.1f (%zu presses)\n",
-                latencies[latencies.size() / 2], latencies.front(), latencies.back(), latencies.size());
 
     idleAfterWord(false, "spoken:");
     return 0;

@@ -3,7 +3,9 @@
 # bench_groep generate), then the overview and the export N times each
 # (default 5), each in a fresh process; prints the median and the spread of
 # time and peak memory, and the GUI thread's cost of a record while every
-# write to the folder takes 200 ms. cpu_ms is the process's whole CPU time
+# write to the folder takes 200 ms; then "Wie ben jij?" shown after the
+# click, a check's record through the screens' road and the teacher's
+# window, with the same class. cpu_ms is the process's whole CPU time
 # (start-up included), which a loaded machine does not stretch.
 # Usage: bench/groep.sh [runs]
 set -euo pipefail
@@ -12,7 +14,7 @@ root=$(dirname "$here")
 build="$root/build-bench"
 runs="${1:-5}"
 cmake -S "$root" -B "$build" -DTOBBELWERK_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target bench_groep >/dev/null
+cmake --build "$build" -j2 --target bench_groep bench_groepwindow >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 bench="$build/bench/bench_groep"
@@ -31,3 +33,8 @@ for key in overview_ms overview_cpu_ms overview_peak_rss_mib export_ms export_cp
         END { printf "%-22s median %s (min %s, max %s, %d runs)\n", key, v[int((NR + 1) / 2)], v[1], v[NR], NR }'
 done
 "$bench" record "$work/klas"
+# The class on screen (offscreen: the program's own work, without an X server's).
+window_bench="$build/bench/bench_groepwindow"
+QT_QPA_PLATFORM=offscreen "$window_bench" wiebenjij "$work/klas"
+QT_QPA_PLATFORM=offscreen "$window_bench" record "$work/klas"
+QT_QPA_PLATFORM=offscreen "$window_bench" window "$work/klas"

@@ -123,6 +123,7 @@ int main(int argc, char *argv[])
     tobbelwerk::registerFonts();
 
     tobbelwerk::MainFrame frame;
+    frame.setClassFolder(options.classFolder);
     if (options.silent)
         frame.startSilent();
     frame.start();

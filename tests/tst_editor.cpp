@@ -148,6 +148,11 @@ private slots:
         QTest::newRow("name") << Step([](ThemeDocument &d) { QVERIFY(d.setName(QStringLiteral(" Najaar "))); });
         QTest::newRow("colour") << Step([](ThemeDocument &d) { d.setBackground(QColor(10, 20, 30)); });
         QTest::newRow("no colour") << Step([](ThemeDocument &d) { d.setBackground(std::nullopt); });
+        QTest::newRow("units corrected") << Step([](ThemeDocument &d) {
+            QCOMPARE(d.unitsOf(1), (QStringList{"ei", "k", "e", "l"}));
+            QVERIFY(!d.setUnits(1, QStringLiteral(" e  i k e l ")));
+            QCOMPARE(d.unitsOf(1), (QStringList{"e", "i", "k", "e", "l"}));
+        });
         QTest::newRow("voices") << Step([](ThemeDocument &d) {
             OwnTheme voiced = d.theme();
             voiced.words[0].voice = tone(300);
@@ -184,7 +189,7 @@ private slots:
         full.words.clear();
         for (int i = 0; i < themefile::kMaxWords; ++i)
             full.words.append(
-                {QString(QChar(u'a' + i)) + QStringLiteral("aa"), pictureOf({8, 8}, Qt::red), {}, {}, {}});
+                {QString(QChar(u'a' + i)) + QStringLiteral("aa"), pictureOf({8, 8}, Qt::red), {}, {}, {}, {}});
         QTest::newRow("twentieth word") << full << Step([](ThemeDocument &d) {
             const auto problem = d.addWord(QStringLiteral("noot"));
             QVERIFY(problem && problem->message.contains(QStringLiteral("hoogstens 19")));
@@ -212,6 +217,16 @@ private slots:
             << herfst() << Step([](ThemeDocument &d) { QVERIFY(!d.setSound(0, tone(16000 * 6))); });
         QTest::newRow("name too long") << herfst() << Step([](ThemeDocument &d) {
             QVERIFY(!d.setName(QString(themefile::kMaxNameLength + 1, u'x')));
+        });
+        QTest::newRow("units of another word") << herfst() << Step([](ThemeDocument &d) {
+            QCOMPARE(d.setUnits(0, QStringLiteral("b l aa d")),
+                     std::optional<QString>(QStringLiteral("De klanken bij 'blad' vormen samen niet het woord.")));
+            QVERIFY(d.setUnits(0, QStringLiteral("bl a d"))->contains(QStringLiteral("geen klank")));
+            QVERIFY(d.setUnits(3, QStringLiteral("b l a d")));
+        });
+        QTest::newRow("units as the program splits") << herfst() << Step([](ThemeDocument &d) {
+            QVERIFY(!d.setUnits(1, QStringLiteral("ei k e l")));
+            QVERIFY(!d.setUnits(1, QString()));
         });
         QTest::newRow("same name") << herfst()
                                    << Step([](ThemeDocument &d) { QVERIFY(d.setName(QStringLiteral("Herfst "))); });
@@ -1050,6 +1065,36 @@ private slots:
         QVERIFY(m.editor->addWord(QStringLiteral("kastanje")));
         QVERIFY(m.editor->wordMessage()->text().isEmpty());
         QVERIFY(m.told.isEmpty());
+    }
+
+    // The units field shows the chosen word's split; the teacher's own is
+    // one step, refused with a reason when it does not spell the word, and
+    // gone with a new word.
+    void unitsBox()
+    {
+        Microphone m;
+        m.editor->show();
+        m.editor->selectWord(1);
+        QLineEdit *units = m.editor->unitsEdit();
+        QCOMPARE(units->text(), QStringLiteral("ei k e l"));
+        units->setFocus();
+        units->selectAll();
+        QTest::keyClicks(units, QStringLiteral("e i k x l"));
+        QTest::keyClick(units, Qt::Key_Return);
+        QVERIFY(m.editor->wordMessage()->text().contains(QStringLiteral("samen niet het woord")));
+        QVERIFY(!m.editor->theme().words[1].units);
+        units->selectAll();
+        QTest::keyClicks(units, QStringLiteral("e i k e l"));
+        QTest::keyClick(units, Qt::Key_Return);
+        QVERIFY(m.editor->wordMessage()->text().isEmpty());
+        QCOMPARE(m.editor->theme().words[1].units, std::optional<QStringList>(QStringList{"e", "i", "k", "e", "l"}));
+        m.editor->selectWord(0);
+        QCOMPARE(units->text(), QStringLiteral("b l a d"));
+        m.editor->selectWord(1);
+        QCOMPARE(units->text(), QStringLiteral("e i k e l"));
+        m.editor->document().undoStack().undo();
+        QVERIFY(!m.editor->theme().words[1].units);
+        QCOMPARE(units->text(), QStringLiteral("ei k e l"));
     }
 
     // Only picture formats this machine decodes are offered; "Delen…"

@@ -267,7 +267,7 @@ private slots:
         OwnTheme theme;
         theme.name = QStringLiteral("Bos");
         theme.words.append(OwnWord{QStringLiteral("eikel"), makePicture(image).value(), QPointF(0.5, 0.5),
-                                   clipFromSamples(tone, 8000), std::nullopt});
+                                   clipFromSamples(tone, 8000), std::nullopt, std::nullopt});
         frame.openOwnTheme(theme);
         HakkenScreen *screen = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets()) {

@@ -12,6 +12,7 @@
 #include "themes/theme.h"
 #include "exercise/exerciselayout.h"
 #include "sound/builtinclips.h"
+#include "exercise/wordsounds.h"
 
 #include "support/privatesettings.h"
 #include "support/stubnavigator.h"
@@ -330,6 +331,51 @@ private slots:
             QVERIFY2(klanken::isUnit(QString::fromLatin1(unit)), unit);
         for (const char *unit : {"sch", "", "ae", "A", "oo "})
             QVERIFY2(!klanken::isUnit(QString::fromLatin1(unit)), unit);
+    }
+
+    // The preset order: every unit once, the start as schools teach it.
+    void introductionOrder()
+    {
+        QStringList seen;
+        for (const QStringList &group : klanken::introductionGroups())
+            seen << group;
+        QCOMPARE(QSet<QString>(seen.cbegin(), seen.cend()).size(), seen.size());
+        QStringList sorted = seen;
+        QStringList all = klanken::allUnits();
+        sorted.sort();
+        all.sort();
+        QCOMPARE(sorted, all);
+        QCOMPARE(klanken::unitsUpToGroup(1), units("i k m s p aa r e v"));
+        QCOMPARE(klanken::unitsUpToGroup(-1), QStringList());
+        QCOMPARE(klanken::unitsUpToGroup(99).size(), all.size());
+    }
+
+    // Which words a class can practise, by the units it knows.
+    void knownUnits_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("known");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("all known") << "m aa n"
+                                   << "i k m s p aa r e v n" << true;
+        QTest::newRow("one unknown") << "h ui s"
+                                     << "i k m s h s" << false;
+        QTest::newRow("a unit is not its letters") << "h ui s"
+                                                   << "h u i s" << false;
+        QTest::newRow("letters are not the unit") << "h u i s"
+                                                  << "h ui s" << false;
+        QTest::newRow("nothing known") << "i k"
+                                       << "" << false;
+        QTest::newRow("a word without units") << ""
+                                              << "i k m s" << false;
+    }
+
+    void knownUnits()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, known);
+        QFETCH(bool, usable);
+        QCOMPARE(usesKnownUnits(units(qPrintable(word)), units(qPrintable(known))), usable);
     }
 
     void spokenSounds_data()

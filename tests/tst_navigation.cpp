@@ -282,9 +282,9 @@ private slots:
             if (!a->isSeparator())
                 items << a->text();
         }
-        QCOMPARE(items,
-                 (QStringList{"&Basis", "&Geluid", "&Klanken na een goed antwoord", "&Oefening", "&Eigen thema's",
-                              "Thema &maken of wijzigen…", "&Werkblad…", "&1 Kies een thema", "&2 Tot ziens"}));
+        QCOMPARE(items, (QStringList{"&Basis", "&Geluid", "&Klanken na een goed antwoord", "&Oefening",
+                                     "&Bekende klanken\u2026", "&Eigen thema's", "Thema &maken of wijzigen…",
+                                     "&Werkblad…", "&Groep en voortgang…", "&1 Kies een thema", "&2 Tot ziens"}));
     }
 };
 

@@ -417,7 +417,7 @@ private slots:
         theme.name = QStringLiteral("Bos");
         for (const char *word : {"blad", "eikel", "boom", "paddenstoel"})
             theme.words.append(OwnWord{QString::fromLatin1(word), pictureOf({40, 40}, Qt::red), QPointF(0.5, 0.5),
-                                       std::nullopt, std::nullopt});
+                                       std::nullopt, std::nullopt, std::nullopt});
         theme.words[0].sound = soundOf(800);  // "blad" is a built-in word too: her recording wins
         theme.words[0].voice = soundOf(1600);
         theme.words[1].voice = soundOf(2400);

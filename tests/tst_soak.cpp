@@ -309,17 +309,19 @@ void TestSoak::startWorld()
 {
     m_frame = std::make_unique<MainFrame>();
     m_frame->setEndHandler([this] { m_ended = true; });
-    // The worksheet and the own themes are the teacher's: their windows lead
-    // to the system's file, colour and print dialogs, which would save,
-    // print and delete whatever random input makes of them. The soak stays
-    // with the children's screens.
+    // The worksheet, the own themes and the class are the teacher's: their
+    // windows lead to the system's file, colour and print dialogs, which
+    // would save, print and delete whatever random input makes of them. The
+    // soak stays with the children's screens.
     m_frame->worksheetAction()->setVisible(false);
+    m_frame->groepAction()->setVisible(false);
     m_frame->makeThemeAction()->setVisible(false);
     m_frame->ownThemesMenu()->menuAction()->setVisible(false);
     // Which exercise the theme buttons open is the teacher's choice too: the
-    // rules below describe the word exercise (Hakken is driven by
-    // tst_hakken).
+    // rules below describe the word exercise (Hakken and Plakken, and the
+    // known sounds they use, are driven by tst_hakken and tst_plakken).
     m_frame->oefeningMenu()->menuAction()->setVisible(false);
+    m_frame->knownSoundsAction()->setVisible(false);
     m_frame->schrijvenAction()->setChecked(true);
     m_ended = false;
     m_welcomeLeft = false;

@@ -475,7 +475,8 @@ int writeCorpus(const QString &folder)
     small.name = QStringLiteral("Klein");
     small.background = QColor(Qt::yellow);
     small.words.append(OwnWord{QStringLiteral("zon"), makePicture(testImage(24, 16, true)).value(), QPointF(0.1, 0.9),
-                               clipFromSamples(tone(400), 8000), clipFromSamples(tone(300), 16000)});
+                               clipFromSamples(tone(400), 8000), clipFromSamples(tone(300), 16000),
+                               std::nullopt});
     put("written.spelthema", writeTheme(small).value());
     put("truncated.spelthema", herfst().chopped(40));
     QByteArray duplicate = themeZip(herfstJson(), herfstFiles() + QList<Member>{{"plaatjes/blad.pnh", "x"}});
@@ -521,6 +522,11 @@ int writeCorpus(const QString &folder)
         shared.append(QJsonObject{{"woord", QString(2, QChar(c))}, {"plaatje", "plaatjes/eikel.jpg"}});
     put("shared-picture.spelthema", themeZip(withWords(herfstJson(), shared), herfstFiles().mid(1, 1)));
     put("markup-name.spelthema", themeZip(withFirstWord(herfstJson(), "plaatje", "<a href=x>.png"), herfstFiles()));
+    // A word's own sound units: one good list, one that does not spell it.
+    put("units.spelthema",
+        themeZip(withFirstWord(herfstJson(), "klanken", QJsonArray{"b", "l", "a", "d"}), herfstFiles()));
+    put("thema-units-wrong.json", QJsonDocument(withFirstWord(herfstJson(), "klanken", QJsonArray{"bl", "aa", "d"}))
+                                      .toJson(QJsonDocument::Compact));
     return 0;
 }
 
@@ -536,6 +542,7 @@ private slots:
     void themeNames();
 
     void roundTrip();
+    void correctedUnits();
     void readsHandWrittenFile();
     void acceptedVariants_data();
     void acceptedVariants();
@@ -720,6 +727,27 @@ void TestThemeFile::roundTrip()
     // The same theme gives the same bytes, and the name alone is quick to get.
     QCOMPARE(writeTheme(back.value()).value(), bytes.value());
     QCOMPARE(inspectTheme(bytes.value()).value(), theme.name);
+}
+
+// A teacher's split of a word into sound units is kept; a split that is the
+// program's own is not written, so the file stays as without it.
+void TestThemeFile::correctedUnits()
+{
+    OwnTheme theme = themeInCode();
+    theme.words[0].units = QStringList{"k", "o", "e"};
+    theme.words[1].units = QStringList{"v", "a", "r", "k", "e", "n"};  // as the program splits it
+    const Checked<QByteArray> bytes = writeTheme(theme);
+    QVERIFY2(bytes, qPrintable(bytes.reason()));
+    const Checked<OwnTheme> back = readTheme(bytes.value());
+    QVERIFY2(back, qPrintable(back.reason()));
+    QCOMPARE(back.value().words[0].units, std::optional<QStringList>(QStringList{"k", "o", "e"}));
+    QCOMPARE(back.value().words[1].units, std::nullopt);
+    QCOMPARE(back.value().words[2].units, std::nullopt);
+    theme.words[1].units.reset();
+    QCOMPARE(writeTheme(theme).value(), bytes.value());
+    // A split that does not spell its word is not written.
+    theme.words[0].units = QStringList{"k", "oe", "e"};
+    QVERIFY(!writeTheme(theme));
 }
 
 void TestThemeFile::readsHandWrittenFile()
@@ -913,6 +941,25 @@ void TestThemeFile::badFiles_data()
                                         << "Woord 1 in thema.json is geen JSON-object.";
     QTest::newRow("unknown field of a word") << themeZip(withFirstWord(herfstJson(), "stemm", "x"), files)
                                              << "Woord 1 in thema.json heeft een onbekend veld 'stemm'.";
+    const auto withUnits = [&](const QJsonValue &units) {
+        return themeZip(withFirstWord(herfstJson(), "klanken", units), files);
+    };
+    QTest::newRow("units as text") << withUnits("b l a d")
+                                   << "De klanken bij 'blad' in thema.json moeten een lijst van klanken zijn";
+    QTest::newRow("units with a number") << withUnits(QJsonArray{"b", 1, "a", "d"})
+                                         << "De klanken bij 'blad' in thema.json moeten een lijst van klanken zijn";
+    QTest::newRow("no units") << withUnits(QJsonArray{})
+                              << "De klanken bij 'blad' in thema.json moeten een lijst van klanken zijn";
+    QTest::newRow("more units than letters") << withUnits(QJsonArray{"b", "l", "a", "d", "", ""})
+                                             << "De klanken bij 'blad' in thema.json moeten een lijst van klanken zijn";
+    QTest::newRow("not a unit") << withUnits(QJsonArray{"bl", "a", "d"})
+                                << "Bij 'blad' staat \u201cbl\u201d, maar dat is geen klank die het programma kent.";
+    QTest::newRow("empty unit") << withUnits(QJsonArray{"b", "l", "", "ad"})
+                                << "Bij 'blad' staat \u201c\u201d, maar dat is geen klank die het programma kent.";
+    QTest::newRow("units of another word")
+        << withUnits(QJsonArray{"b", "l", "aa", "d"}) << "De klanken bij 'blad' vormen samen niet het woord.";
+    QTest::newRow("units in another order")
+        << withUnits(QJsonArray{"b", "a", "l", "d"}) << "De klanken bij 'blad' vormen samen niet het woord.";
     QTest::newRow("no picture") << themeZip(withFirstWord(herfstJson(), "plaatje", QJsonValue::Undefined), files)
                                 << "Bij 'blad' in thema.json ontbreekt het plaatje ('plaatje').";
     QTest::newRow("star outside") << themeZip(withFirstWord(herfstJson(), "ster", QJsonArray{0.5, 1.5}), files)

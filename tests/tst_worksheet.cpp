@@ -224,7 +224,7 @@ WorksheetContent oneWord(const QString &word, const QString &title = QStringLite
 {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(QColor(0, 160, 0));
-    return WorksheetContent{title, {{word, image, QRectF(0.7, 0.7, 0.2, 0.2)}}};
+    return WorksheetContent{title, {{word, image, QRectF(0.7, 0.7, 0.2, 0.2), {}}}};
 }
 
 // A store that counts the themes read in full through it.
@@ -430,6 +430,54 @@ private slots:
         }
     }
 
+    void soundBoxes_data()
+    {
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QList<int>>("boxes");
+        QTest::newRow("4 a page") << 4 << QStringList{"ik", "boom", "nieuwjaar", "knuffel"} << QList<int>{2, 3, 5, 7};
+        QTest::newRow("6 a page") << 6 << QStringList{"ik", "zus", "opa", "vriend", "feest", "reis"}
+                                  << QList<int>{2, 3, 3, 5, 4, 3};
+        QTest::newRow("1 a page") << 1 << QStringList{"nieuwjaar"} << QList<int>{5};
+    }
+
+    // "Klankvakjes": on the rendered page each word's cell holds one box
+    // per sound unit (ieuw and aa of nieuwjaar one box each, both f's of
+    // knuffel a box each), and the word itself is not printed.
+    void soundBoxes()
+    {
+        QFETCH(int, perPage);
+        QFETCH(QStringList, words);
+        QFETCH(QList<int>, boxes);  // words in the theme's order, as the sheet has them
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("klanken.pdf"));
+        WorksheetOptions options;
+        options.wordsPerPage = perPage;
+        options.style = WritingStyle::SoundBoxes;
+        QVERIFY(writeWorksheetPdf(pdf, selectWords(builtInContent(ThemeId::Familie), words), options));
+        const QString text = pdfText(pdf);
+        constexpr int dpi = 100;
+        const QList<QImage> pages = renderPages(pdf, dpi, dir.path());
+        QCOMPARE(pages.size(), 1);
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            QVERIFY2(!text.contains(words[i]), qPrintable(words[i]));
+            // Each box crosses a row through the cell's box band twice:
+            // its left and its right side.
+            const WordCellGeometry cell = wordCellGeometry(perPage, int(i), words[i]);
+            const QList<QRectF> placed = tobbelwerk::soundBoxes(cell, boxes[i]);
+            QVERIFY(!placed.isEmpty());
+            const int y = toPixel(placed.constFirst().center().y(), dpi);
+            int runs = 0;
+            bool inRun = false;
+            for (int x = toPixel(cell.linesArea.left(), dpi); x <= toPixel(cell.linesArea.right(), dpi); ++x) {
+                const bool blue = isLineBlue(QColor(pages.first().pixel(x, y)));
+                runs += blue && !inRun ? 1 : 0;
+                inRun = blue;
+            }
+            QCOMPARE(runs, 2 * boxes[i]);
+        }
+    }
+
     // A picture from a raster image (own themes) is placed in its box with
     // the star where its fractions say.
     void rasterPicture()
@@ -437,7 +485,7 @@ private slots:
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(QColor(0, 160, 0));
         WorksheetContent content{QStringLiteral("eigen thema"),
-                                 {{QStringLiteral("gras"), image, QRectF(0.7, 0.7, 0.2, 0.2)}}};
+                                 {{QStringLiteral("gras"), image, QRectF(0.7, 0.7, 0.2, 0.2), {}}}};
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("raster.pdf"));
         QVERIFY(writeWorksheetPdf(pdf, content, WorksheetOptions{1, WritingStyle::Copy}));
@@ -467,6 +515,8 @@ private slots:
         const QString out = QStringLiteral("OUT");
         QTest::newRow("good") << QStringList{"--werkblad", "tuin", "-o", out, "--per-blad", "6", "--naschrijven"} << 0
                               << QString();
+        QTest::newRow("klankvakjes") << QStringList{"--werkblad", "vakantie", "-o", out, "--klankvakjes"} << 0
+                                     << QString();
         QTest::newRow("some words") << QStringList{"--werkblad", "pasen", "-o", out, "--woorden", "ei,haas"} << 0
                                     << QString();
         QTest::newRow("unknown theme")

@@ -1,9 +1,14 @@
 #include "mainframe.h"
 
 #include "chooserthemes.h"
+#include "classsession.h"
+#include "groepwindow.h"
 #include "exercise/exerciselayout.h"
 #include "exercise/exercisescreen.h"
 #include "exercise/hakkenscreen.h"
+#include "exercise/plakkenscreen.h"
+#include "klanken/klanken.h"
+#include "knownsoundsdialog.h"
 #include "exercise/ownthemelayout.h"
 #include "editor/themeeditor.h"
 #include "platform/background.h"
@@ -15,6 +20,8 @@
 #include "shell/creditsscreen.h"
 #include "shell/themechooser.h"
 #include "shell/welcomescreen.h"
+#include "shell/wiebenjijscreen.h"
+#include "groep/signs.h"
 #include "themefile/themestore.h"
 #include "sound/pulsespeaker.h"
 #include "sound/voice.h"
@@ -56,6 +63,8 @@ QString listTitle(const QObject *screen)
         return QStringLiteral("Kies een thema");
     if (name == u"frminfo")
         return QStringLiteral("Tot ziens");
+    if (name == u"frmWieBenJij")
+        return QStringLiteral("Wie ben jij?");
     return name;
 }
 
@@ -81,17 +90,25 @@ const QString kOwnThemeTitle = QStringLiteral("Eigen thema");
 // false; anything else is read as the default.
 const QString kSoundsAfterRightKey = QStringLiteral("klankenNaGoedAntwoord");
 
-// The settings key of "Oefening": "hakken", or anything else for the word
-// exercise (the default).
+// The settings key of "Oefening": "hakken", "plakken", or anything else for
+// the word exercise (the default).
 const QString kExerciseKindKey = QStringLiteral("oefening");
 
 // The settings key of "Hakken zonder aantal vakjes": true or false (the
 // default).
 const QString kHakkenHarderKey = QStringLiteral("hakkenZonderAantal");
 
-bool hakkenSetting()
+QString exerciseKindSetting()
 {
-    return QSettings().value(kExerciseKindKey).toString() == u"hakken";
+    return QSettings().value(kExerciseKindKey).toString();
+}
+
+// A child as "Wie ben jij?" and the badge show her.
+ChildSign childSign(const groep::Child &child)
+{
+    const std::optional<groep::Sign> sign = groep::signForWord(child.sign);
+    const std::optional<PictureId> id = sign ? pictureNamed(sign->pictureName) : std::optional<PictureId>();
+    return {child.id, child.name, id.value_or(PictureId::Star)};
 }
 
 bool soundsAfterRightSetting()
@@ -127,6 +144,7 @@ void MainFrame::setUp()
     m_client->setPalette(pal);
     setCentralWidget(m_client);
 
+    m_class = std::make_unique<ClassSession>();
     createActions();
     createMenus();
     m_chooserThemes = new ChooserThemes(this);
@@ -180,6 +198,10 @@ void MainFrame::createActions()
         keepSetting(kSoundKey, checked);
     });
 
+    m_groepAction = new QAction(QStringLiteral("&Groep en voortgang\u2026"), this);
+    m_groepAction->setObjectName(QStringLiteral("groep"));
+    connect(m_groepAction, &QAction::triggered, this, &MainFrame::openGroepWindow);
+
     m_addTheme = new QAction(QStringLiteral("Thema &toevoegen\u2026"), this);
     m_addTheme->setObjectName(QStringLiteral("themaToevoegen"));
     connect(m_addTheme, &QAction::triggered, this, [this] {
@@ -210,11 +232,16 @@ void MainFrame::createActions()
     m_schrijven->setObjectName(QStringLiteral("oefeningSchrijven"));
     m_hakkenItem = kinds->addAction(QStringLiteral("&Hakken"));
     m_hakkenItem->setObjectName(QStringLiteral("oefeningHakken"));
+    m_plakkenItem = kinds->addAction(QStringLiteral("&Plakken"));
+    m_plakkenItem->setObjectName(QStringLiteral("oefeningPlakken"));
     for (QAction *kind : kinds->actions())
         kind->setCheckable(true);
-    (hakkenSetting() ? m_hakkenItem : m_schrijven)->setChecked(true);
+    const QString kind = exerciseKindSetting();
+    (kind == u"hakken" ? m_hakkenItem : kind == u"plakken" ? m_plakkenItem : m_schrijven)->setChecked(true);
     connect(kinds, &QActionGroup::triggered, this, [this](QAction *kind) {
-        keepSetting(kExerciseKindKey, kind == m_hakkenItem ? QStringLiteral("hakken") : QStringLiteral("schrijven"));
+        keepSetting(kExerciseKindKey, kind == m_hakkenItem    ? QStringLiteral("hakken")
+                                      : kind == m_plakkenItem ? QStringLiteral("plakken")
+                                                              : QStringLiteral("schrijven"));
     });
 
     m_hakkenHarder = new QAction(QStringLiteral("Hakken &zonder aantal vakjes"), this);
@@ -231,6 +258,41 @@ void MainFrame::createActions()
     });
     connect(m_hakkenHarder, &QAction::triggered, this,
             [this](bool checked) { keepSetting(kHakkenHarderKey, checked); });
+
+    // Names in the settings that are no unit (a file from an older or a
+    // damaged program) are passed over.
+    m_knownUnits = klanken::allUnits();
+    if (const std::optional<QStringList> known = knownSoundUnits())
+        m_knownUnits = *known;
+    m_knownUnits.removeIf([](const QString &unit) { return !klanken::isUnit(unit); });
+    m_knownSounds = new QAction(QStringLiteral("&Bekende klanken\u2026"), this);
+    m_knownSounds->setObjectName(QStringLiteral("bekendeKlanken"));
+    connect(m_knownSounds, &QAction::triggered, this, [this] {
+        if (!isEnabled())
+            return;
+        KnownSoundsDialog dialog(m_knownUnits, this);
+        if (dialog.exec() == QDialog::Accepted)
+            setKnownUnits(dialog.knownUnits());
+    });
+}
+
+void MainFrame::setKnownUnits(const QStringList &units)
+{
+    m_knownUnits = units;
+    for (const auto &hakken : m_hakken) {
+        if (hakken)
+            hakken->setKnownUnits(units);
+    }
+    if (m_ownHakken)
+        m_ownHakken->setKnownUnits(units);
+    for (const auto &plakken : m_plakken) {
+        if (plakken)
+            plakken->setKnownUnits(units);
+    }
+    if (m_ownPlakken)
+        m_ownPlakken->setKnownUnits(units);
+    if (!setKnownSoundUnits(units))
+        tellTeacher(settingNotKeptMessage());
 }
 
 void MainFrame::keepSetting(const QString &key, const QVariant &value)
@@ -256,8 +318,10 @@ void MainFrame::createMenus()
     m_oefening->setObjectName(QStringLiteral("oefening"));
     m_oefening->addAction(m_schrijven);
     m_oefening->addAction(m_hakkenItem);
+    m_oefening->addAction(m_plakkenItem);
     m_oefening->addSeparator();
     m_oefening->addAction(m_hakkenHarder);
+    m_aftrek->addAction(m_knownSounds);
     m_ownThemes = m_aftrek->addMenu(QStringLiteral("&Eigen thema's"));
     m_ownThemes->setObjectName(QStringLiteral("eigenThemas"));
     connect(m_ownThemes, &QMenu::aboutToShow, this, &MainFrame::fillOwnThemes);
@@ -272,6 +336,7 @@ void MainFrame::createMenus()
         editor.activateWindow();
     });
     m_aftrek->addAction(m_worksheet);
+    m_aftrek->addAction(m_groepAction);
     m_windowListSeparator = m_aftrek->addSeparator();
     connect(m_aftrek, &QMenu::aboutToShow, this, &MainFrame::fillWindowList);
 }
@@ -285,8 +350,8 @@ void MainFrame::fillWindowList()
         actions[i]->deleteLater();
     }
     int number = 0;
-    for (Screen *screen :
-         {static_cast<Screen *>(m_welcome), static_cast<Screen *>(m_chooser), static_cast<Screen *>(m_credits)}) {
+    for (Screen *screen : {static_cast<Screen *>(m_welcome), static_cast<Screen *>(m_wieBenJij),
+                           static_cast<Screen *>(m_chooser), static_cast<Screen *>(m_credits)}) {
         if (!screen || !screen->isVisible())
             continue;
         ++number;
@@ -491,6 +556,7 @@ void MainFrame::openOwnTheme(const OwnTheme &theme)
         // A screen stays bound to its theme for life: another theme gets a
         // screen of its own.
         m_ownHakken.reset();
+        m_ownPlakken.reset();
         m_ownScreen.reset();
         m_ownData = std::make_unique<OwnThemeScreenData>(theme);
         m_ownScreen = makeExerciseWindow(m_ownData->theme(), m_ownData->layout());
@@ -501,8 +567,17 @@ void MainFrame::openOwnTheme(const OwnTheme &theme)
         if (!m_ownHakken) {
             m_ownHakken = std::make_unique<HakkenScreen>(m_ownData->theme(), m_ownData->layout(), *this, *m_speaker);
             m_ownHakken->setShowsBoxCount(!m_hakkenHarder->isChecked());
+            recordChecks(m_ownHakken->wordChecks(), m_ownData->theme());
+            m_ownHakken->setKnownUnits(m_knownUnits);
         }
         m_ownHakken->Show();
+    } else if (m_plakkenItem->isChecked()) {
+        if (!m_ownPlakken) {
+            m_ownPlakken = std::make_unique<PlakkenScreen>(m_ownData->theme(), m_ownData->layout(), *this, *m_speaker);
+            recordChecks(m_ownPlakken->wordChecks(), m_ownData->theme());
+            m_ownPlakken->setKnownUnits(m_knownUnits);
+        }
+        m_ownPlakken->Show();
     } else {
         m_ownScreen->Show();
     }
@@ -533,6 +608,13 @@ void MainFrame::MDIForm_Load()
     // The teacher's themes for the chooser are read while the child looks at
     // the welcome screen, once the program has started.
     QTimer::singleShot(300, this, &MainFrame::refreshChooserThemes);
+    // With a class, "Wie ben jij?" is made and its pictures drawn while the
+    // child looks at the welcome screen, so that it comes at once; without
+    // one this is one directory listing and nothing is read.
+    QTimer::singleShot(400, this, [this] {
+        if (m_class->hasClass() && (!m_wieBenJij || !m_wieBenJij->isVisible()))
+            wieBenJijScreen();
+    });
 }
 
 void MainFrame::refreshChooserThemes()
@@ -565,12 +647,145 @@ void MainFrame::openWorksheetDialog()
     m_worksheetDialog->activateWindow();
 }
 
+void MainFrame::recordChecks(WordChecks &checks, const Theme &theme)
+{
+    const bool own = theme.id == ThemeId::Own;
+    checks.setRecorder(m_class.get(), own,
+                       own && m_ownData ? m_ownData->source().name : builtInWorksheetName(theme.id));
+}
+
+void MainFrame::setClassFolder(const QString &commandLineFolder)
+{
+    // The teacher's window holds the session it was made with.
+    delete m_groepWindow;
+    m_groepWindow = nullptr;
+    m_class = std::make_unique<ClassSession>(commandLineFolder);
+    // The screens hold the session they were handed.
+    for (const auto &exercise : m_exercises) {
+        if (exercise)
+            recordChecks(exercise->wordChecks(), exercise->theme());
+    }
+    for (const auto &hakken : m_hakken) {
+        if (hakken)
+            recordChecks(hakken->wordChecks(), hakken->theme());
+    }
+    if (m_ownScreen)
+        recordChecks(m_ownScreen->wordChecks(), m_ownScreen->theme());
+    if (m_ownHakken)
+        recordChecks(m_ownHakken->wordChecks(), m_ownHakken->theme());
+    for (const auto &plakken : m_plakken) {
+        if (plakken)
+            recordChecks(plakken->wordChecks(), plakken->theme());
+    }
+    if (m_ownPlakken)
+        recordChecks(m_ownPlakken->wordChecks(), m_ownPlakken->theme());
+}
+
+Screen &MainFrame::screenAfterWelcome()
+{
+    // One directory listing; the class itself is read only when there is one.
+    if (!m_class->hasClass())
+        return themeChooser();
+    WieBenJijScreen &screen = wieBenJijScreen();
+    if (screen.signButtons().isEmpty())
+        return themeChooser();
+    return screen;
+}
+
+WieBenJijScreen &MainFrame::wieBenJijScreen()
+{
+    if (!m_wieBenJij) {
+        m_wieBenJij = new WieBenJijScreen(*this, m_client);
+        m_wieBenJij->setWindowTitle(listTitle(m_wieBenJij));
+        m_wieBenJij->setAccessibleName(listTitle(m_wieBenJij));
+        connect(m_wieBenJij, &WieBenJijScreen::childChosen, this, &MainFrame::choosePlayer);
+        connect(m_wieBenJij, &Screen::activated, this, [this] { showPlayerBadge(false); });
+    }
+    QList<ChildSign> signs;
+    const groep::ClassRead read = m_class->readClass();
+    for (const groep::Child &child : read.list.children())
+        signs.append(childSign(child));
+    m_wieBenJij->setChildren(signs);
+    return *m_wieBenJij;
+}
+
+void MainFrame::choosePlayer(const QString &childId)
+{
+    const groep::ClassRead read = m_class->readClass();
+    const groep::Child *child = read.list.find(childId);
+    if (!child)
+        return;
+    m_class->setPlayer(*child);
+    if (!m_badge) {
+        m_badge = new PlayerBadge(m_client);
+        m_badge->hide();
+        connect(m_badge, &PlayerBadge::clicked, this, [this] {
+            if (!isEnabled())
+                return;
+            if (m_chooser)
+                m_chooser->Hide();
+            wieBenJijScreen().Show();
+        });
+    }
+    m_badge->setChild(childSign(*child));
+    if (m_wieBenJij)
+        m_wieBenJij->Hide();
+    themeChooser().Show();
+    showPlayerBadge(true);
+}
+
+void MainFrame::showPlayerBadge(bool shown)
+{
+    if (!m_badge)
+        return;
+    m_badge->setVisible(shown && m_class->player().has_value());
+    m_badge->raise();
+}
+
+// The class changed in the teacher's window: a child who was removed plays
+// no longer, and "Wie ben jij?" is read again when next shown.
+void MainFrame::classChanged()
+{
+    const std::optional<groep::Child> &player = m_class->player();
+    if (!player)
+        return;
+    const groep::ClassRead read = m_class->readClass();
+    const groep::Child *still = read.list.find(player->id);
+    if (!still) {
+        m_class->setPlayer(std::nullopt);
+        showPlayerBadge(false);
+        return;
+    }
+    m_class->setPlayer(*still);
+    if (m_badge)
+        m_badge->setChild(childSign(*still));
+}
+
+void MainFrame::openGroepWindow()
+{
+    if (!isEnabled())
+        return;
+    if (!m_groepWindow) {
+        m_groepWindow = new GroepWindow(*m_class, this);
+        connect(m_groepWindow, &GroepWindow::classChanged, this, &MainFrame::classChanged);
+        connect(m_groepWindow, &GroepWindow::folderChanged, this, [this] {
+            m_class->folderChanged();
+            showPlayerBadge(false);
+        });
+    }
+    m_groepWindow->reload();
+    m_groepWindow->show();
+    m_groepWindow->raise();
+    m_groepWindow->activateWindow();
+}
+
 void MainFrame::setFrameEnabled(bool enabled)
 {
     setEnabled(enabled);
     m_aftrek2->setEnabled(enabled);
     m_makeTheme->setEnabled(enabled);
     m_worksheet->setEnabled(enabled);
+    m_groepAction->setEnabled(enabled);
 }
 
 bool MainFrame::isFrameEnabled() const
@@ -605,6 +820,7 @@ Screen &MainFrame::themeChooser()
 
 Screen &MainFrame::creditsScreen()
 {
+    showPlayerBadge(false);
     if (!m_credits) {
         m_credits = new CreditsScreen(*this, m_client);
         m_credits->setWindowTitle(listTitle(m_credits));
@@ -620,6 +836,23 @@ HakkenScreen &MainFrame::hakkenScreen(ThemeId id)
         // A window of its own above the frame, as the exercise screens.
         slot = std::make_unique<HakkenScreen>(theme(id), exerciseLayout(id), *this, *m_speaker);
         slot->setShowsBoxCount(!m_hakkenHarder->isChecked());
+        recordChecks(slot->wordChecks(), slot->theme());
+        slot->setKnownUnits(m_knownUnits);
+        slot->winId();
+        winId();
+        if (QWindow *window = slot->windowHandle())
+            window->setTransientParent(windowHandle());
+    }
+    return *slot;
+}
+
+PlakkenScreen &MainFrame::plakkenScreen(ThemeId id)
+{
+    auto &slot = m_plakken.at(static_cast<std::size_t>(id));
+    if (!slot) {
+        slot = std::make_unique<PlakkenScreen>(theme(id), exerciseLayout(id), *this, *m_speaker);
+        recordChecks(slot->wordChecks(), slot->theme());
+        slot->setKnownUnits(m_knownUnits);
         slot->winId();
         winId();
         if (QWindow *window = slot->windowHandle())
@@ -632,6 +865,8 @@ Screen &MainFrame::exerciseScreen(ThemeId id)
 {
     if (m_hakkenItem->isChecked())
         return hakkenScreen(id);
+    if (m_plakkenItem->isChecked())
+        return plakkenScreen(id);
     auto &slot = m_exercises.at(static_cast<std::size_t>(id));
     if (!slot) {
         slot = makeExerciseWindow(theme(id), exerciseLayout(id));
@@ -642,8 +877,8 @@ Screen &MainFrame::exerciseScreen(ThemeId id)
 
 Screen *MainFrame::existingScreen(const QString &objectName) const
 {
-    for (Screen *screen :
-         {static_cast<Screen *>(m_welcome), static_cast<Screen *>(m_chooser), static_cast<Screen *>(m_credits)}) {
+    for (Screen *screen : {static_cast<Screen *>(m_welcome), static_cast<Screen *>(m_wieBenJij),
+                           static_cast<Screen *>(m_chooser), static_cast<Screen *>(m_credits)}) {
         if (screen && screen->objectName() == objectName)
             return screen;
     }
@@ -657,6 +892,10 @@ Screen *MainFrame::existingScreen(const QString &objectName) const
         if (hakken && hakken->objectName() == objectName)
             return hakken.get();
     }
+    for (const auto &plakken : m_plakken) {
+        if (plakken && plakken->objectName() == objectName)
+            return plakken.get();
+    }
     return nullptr;
 }
 
@@ -668,6 +907,7 @@ std::unique_ptr<ExerciseScreen> MainFrame::makeExerciseWindow(const Theme &theme
 {
     auto screen = std::make_unique<ExerciseScreen>(theme, layout, *this, *m_speaker);
     screen->setSaysSoundsAfterRight(m_klanken->isChecked());
+    recordChecks(screen->wordChecks(), theme);
     screen->winId();
     winId();
     if (QWindow *window = screen->windowHandle())
@@ -686,7 +926,7 @@ ExerciseScreen *MainFrame::openExerciseScreen() const
     return nullptr;
 }
 
-HakkenScreen *MainFrame::openHakkenScreen() const
+Screen *MainFrame::openSoundsScreen() const
 {
     for (const auto &hakken : m_hakken) {
         if (hakken && hakken->isVisible())
@@ -694,6 +934,12 @@ HakkenScreen *MainFrame::openHakkenScreen() const
     }
     if (m_ownHakken && m_ownHakken->isVisible())
         return m_ownHakken.get();
+    for (const auto &plakken : m_plakken) {
+        if (plakken && plakken->isVisible())
+            return plakken.get();
+    }
+    if (m_ownPlakken && m_ownPlakken->isVisible())
+        return m_ownPlakken.get();
     return nullptr;
 }
 
@@ -720,7 +966,7 @@ void MainFrame::endProgram()
         // program stays, with the theme chooser back when the closing
         // screen had already gone.
         const bool screenShown = (m_welcome && m_welcome->isVisible()) || (m_chooser && m_chooser->isVisible())
-                                 || (m_credits && m_credits->isVisible()) || openExerciseScreen() || openHakkenScreen();
+                                 || (m_credits && m_credits->isVisible()) || openExerciseScreen() || openSoundsScreen();
         if (!screenShown)
             themeChooser().Show();
         return;
@@ -738,6 +984,12 @@ void MainFrame::endProgram()
     }
     if (m_ownHakken)
         m_ownHakken->hide();
+    for (const auto &plakken : m_plakken) {
+        if (plakken)
+            plakken->hide();
+    }
+    if (m_ownPlakken)
+        m_ownPlakken->hide();
     hide();
     m_endHandler();
 }
@@ -791,7 +1043,7 @@ void MainFrame::changeEvent(QEvent *event)
         QTimer::singleShot(0, this, [this] {
             Screen *open = openExerciseScreen();
             if (!open)
-                open = openHakkenScreen();
+                open = openSoundsScreen();
             if (open) {
                 open->raise();
                 open->activateWindow();

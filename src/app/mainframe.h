@@ -11,6 +11,7 @@
 #include "platform/navigator.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QVariant>
 
 #include <array>
@@ -30,6 +31,7 @@ class ExerciseScreen;
 struct ExerciseLayout;
 struct Theme;
 class HakkenScreen;
+class PlakkenScreen;
 class OwnThemeScreenData;
 class ThemeEditor;
 class ThemeStore;
@@ -38,6 +40,11 @@ struct StoredTheme;
 class Speaker;
 class WorksheetDialog;
 class ChooserThemes;
+class ClassSession;
+class WieBenJijScreen;
+class PlayerBadge;
+class WordChecks;
+class GroepWindow;
 
 class MainFrame : public QMainWindow, public Navigator
 {
@@ -107,15 +114,26 @@ public:
     // the praise, on every exercise screen.
     QAction *klankenAction() const { return m_klanken; }
     // "Oefening": which screen the theme buttons open, "Woorden schrijven"
-    // (the exercise screen, the default) or "Hakken"; remembered.
+    // (the exercise screen, the default), "Hakken" or "Plakken"; remembered.
     QMenu *oefeningMenu() const { return m_oefening; }
     QAction *schrijvenAction() const { return m_schrijven; }
     QAction *hakkenAction() const { return m_hakkenItem; }
+    QAction *plakkenAction() const { return m_plakkenItem; }
     // "Hakken zonder aantal vakjes": the row does not show how many sounds
     // the word has (harder); remembered.
     QAction *hakkenHarderAction() const { return m_hakkenHarder; }
     // The "Hakken" screen of a built-in theme, made on first use.
     HakkenScreen &hakkenScreen(ThemeId id);
+    // "Bekende klanken…": the units the class knows, ticked in a dialog.
+    QAction *knownSoundsAction() const { return m_knownSounds; }
+    // The units the class knows: the teacher's choice, or every unit when
+    // she never chose.
+    const QStringList &knownUnits() const { return m_knownUnits; }
+    // Takes a new choice for every Hakken and Plakken screen and keeps it;
+    // tells the teacher when it cannot be kept.
+    void setKnownUnits(const QStringList &units);
+    // The "Plakken" screen of a built-in theme, made on first use.
+    PlakkenScreen &plakkenScreen(ThemeId id);
     Speaker &speaker() const { return *m_speaker; }
     QAction *worksheetAction() const { return m_worksheet; }
 
@@ -123,7 +141,24 @@ public:
     void openWorksheetDialog();
     WorksheetDialog *worksheetDialog() const { return m_worksheetDialog; }
 
+    // The class: --groep-map for this run (call before start()); the
+    // session that knows who plays and records her checks.
+    void setClassFolder(const QString &commandLineFolder);
+    ClassSession &classSession() const { return *m_class; }
+    // "Wie ben jij?", made on first use and filled with the class as read
+    // now.
+    WieBenJijScreen &wieBenJijScreen();
+    // The chosen child's picture in the frame's corner while she plays.
+    PlayerBadge *playerBadge() const { return m_badge; }
+    // A child touched her picture on "Wie ben jij?": she plays now.
+    void choosePlayer(const QString &childId);
+    // "Groep en voortgang…": the teacher's window of the class.
+    QAction *groepAction() const { return m_groepAction; }
+    void openGroepWindow();
+    GroepWindow *groepWindow() const { return m_groepWindow; }
+
     // Navigator
+    Screen &screenAfterWelcome() override;
     void setFrameEnabled(bool enabled) override;
     bool isFrameEnabled() const override;
     Screen &welcomeScreen() override;
@@ -169,8 +204,13 @@ private:
     bool endIfAsked();
     ExerciseScreen *openExerciseScreen() const;
     std::unique_ptr<ExerciseScreen> makeExerciseWindow(const Theme &theme, const ExerciseLayout &layout);
-    HakkenScreen *openHakkenScreen() const;
+    // The open Hakken or Plakken screen, or nullptr.
+    Screen *openSoundsScreen() const;
     bool teachersWorkIsSafe();
+    // Hands the screen's checks to the class session, with its theme's name.
+    void recordChecks(WordChecks &checks, const Theme &theme);
+    void showPlayerBadge(bool shown);
+    void classChanged();
 
     QWidget *m_client = nullptr;
     QMenu *m_aftrek = nullptr;
@@ -180,7 +220,10 @@ private:
     QMenu *m_oefening = nullptr;
     QAction *m_schrijven = nullptr;
     QAction *m_hakkenItem = nullptr;
+    QAction *m_plakkenItem = nullptr;
     QAction *m_hakkenHarder = nullptr;
+    QAction *m_knownSounds = nullptr;
+    QStringList m_knownUnits;
     QAction *m_windowListSeparator = nullptr;
     QMenu *m_ownThemes = nullptr;
     QAction *m_addTheme = nullptr;
@@ -192,6 +235,11 @@ private:
     QAction *m_worksheet = nullptr;
     ChooserThemes *m_chooserThemes = nullptr;
     WorksheetDialog *m_worksheetDialog = nullptr;
+    QAction *m_groepAction = nullptr;
+    GroepWindow *m_groepWindow = nullptr;
+    std::unique_ptr<ClassSession> m_class;
+    WieBenJijScreen *m_wieBenJij = nullptr;
+    PlayerBadge *m_badge = nullptr;
 
     WelcomeScreen *m_welcome = nullptr;
     ThemeChooser *m_chooser = nullptr;
@@ -209,6 +257,8 @@ private:
     std::unique_ptr<ExerciseScreen> m_ownScreen;
     std::array<std::unique_ptr<HakkenScreen>, kThemeCount> m_hakken;
     std::unique_ptr<HakkenScreen> m_ownHakken;
+    std::array<std::unique_ptr<PlakkenScreen>, kThemeCount> m_plakken;
+    std::unique_ptr<PlakkenScreen> m_ownPlakken;
 
     QString m_lastTheme;
 

@@ -58,8 +58,8 @@ WorksheetDialog::WorksheetDialog(const ThemeStore &store, QWidget *parent) : QDi
     form->addRow(wordsLabel, wordColumn);
     form->addRow(QStringLiteral("Woorden per &blad:"), m_perPage);
     auto *styles = new QHBoxLayout;
-    styles->addWidget(m_trace);
-    styles->addWidget(m_copy);
+    for (QRadioButton *button : std::as_const(m_styles))
+        styles->addWidget(button);
     styles->addStretch();
     form->addRow(QStringLiteral("Schrijven:"), styles);
 
@@ -89,7 +89,12 @@ WorksheetDialog::WorksheetDialog(const ThemeStore &store, QWidget *parent) : QDi
     connect(all, &QPushButton::clicked, this, [this] { setAllWords(true); });
     connect(none, &QPushButton::clicked, this, [this] { setAllWords(false); });
     connect(m_perPage, &QComboBox::currentIndexChanged, this, &WorksheetDialog::choicesChanged);
-    connect(m_trace, &QRadioButton::toggled, this, &WorksheetDialog::choicesChanged);
+    for (QRadioButton *button : std::as_const(m_styles)) {
+        connect(button, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                choicesChanged();
+        });
+    }
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &WorksheetDialog::paintPreview);
     connect(m_print, &QPushButton::clicked, this, &WorksheetDialog::print);
     connect(m_save, &QPushButton::clicked, this, &WorksheetDialog::saveAsPdf);
@@ -126,14 +131,15 @@ void WorksheetDialog::createChoices()
         m_perPage->addItem(QString::number(n), n);
     m_perPage->setCurrentIndex(m_perPage->findData(WorksheetOptions{}.wordsPerPage));
 
-    // The writing styles in the order of their table: tracing, copying.
+    // The writing styles in the order of their table.
     auto *styleGroup = new QButtonGroup(this);
     for (const WritingStyleChoice &choice : kWritingStyles) {
         auto *button = new QRadioButton(QString::fromUtf8(choice.label));
-        button->setObjectName(QLatin1String(choice.style == WritingStyle::Trace ? "trace" : "copy"));
+        button->setObjectName(QLatin1String(choice.option));
+        button->setToolTip(QString::fromUtf8(choice.help));
         button->setChecked(choice.style == WorksheetOptions{}.style);
         styleGroup->addButton(button);
-        (choice.style == WritingStyle::Trace ? m_trace : m_copy) = button;
+        m_styles << button;
     }
 }
 
@@ -237,11 +243,23 @@ WorksheetContent WorksheetDialog::content() const
     return selectWords(m_content.value(), chosen);
 }
 
+QRadioButton *WorksheetDialog::styleButton(WritingStyle style) const
+{
+    for (std::size_t i = 0; i < kWritingStyles.size(); ++i) {
+        if (kWritingStyles[i].style == style)
+            return m_styles.value(qsizetype(i));
+    }
+    return nullptr;
+}
+
 WorksheetOptions WorksheetDialog::options() const
 {
     WorksheetOptions options;
     options.wordsPerPage = m_perPage->currentData().toInt();
-    options.style = m_copy->isChecked() ? WritingStyle::Copy : WritingStyle::Trace;
+    for (std::size_t i = 0; i < kWritingStyles.size(); ++i) {
+        if (m_styles.at(qsizetype(i))->isChecked())
+            options.style = kWritingStyles[i].style;
+    }
     return options;
 }
 

@@ -50,8 +50,10 @@ public:
     QComboBox *themeBox() const { return m_theme; }
     QListWidget *wordList() const { return m_words; }
     QComboBox *perPageBox() const { return m_perPage; }
-    QRadioButton *traceButton() const { return m_trace; }
-    QRadioButton *copyButton() const { return m_copy; }
+    // The writing styles' buttons, in the order of their table.
+    QRadioButton *styleButton(WritingStyle style) const;
+    QRadioButton *traceButton() const { return styleButton(WritingStyle::Trace); }
+    QRadioButton *copyButton() const { return styleButton(WritingStyle::Copy); }
     QPushButton *printButton() const { return m_print; }
     QPushButton *saveButton() const { return m_save; }
     // What the last save did: where the file went, in a short sentence.
@@ -79,8 +81,7 @@ private:
     QComboBox *m_theme = nullptr;
     QListWidget *m_words = nullptr;
     QComboBox *m_perPage = nullptr;
-    QRadioButton *m_trace = nullptr;
-    QRadioButton *m_copy = nullptr;
+    QList<QRadioButton *> m_styles;  // as kWritingStyles lists them
     QPrintPreviewWidget *m_preview = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_save = nullptr;

@@ -1,5 +1,6 @@
 #include "themedocument.h"
 
+#include "klanken/klanken.h"
 #include "themefile/drafts.h"
 #include "themefile/limits.h"
 #include "themefile/picture.h"
@@ -130,9 +131,10 @@ std::optional<WordProblem> ThemeDocument::renameWord(int row, const QString &wor
     OwnTheme after = m_theme;
     OwnWord &renamed = after.words[row];
     renamed.word = word;
-    // A recording or voice of the old word no longer fits.
+    // A recording, voice or split of the old word no longer fits.
     renamed.sound.reset();
     renamed.voice.reset();
+    renamed.units.reset();
     change(QStringLiteral("woord aanpassen"), std::move(after), row);
     return std::nullopt;
 }
@@ -186,6 +188,32 @@ bool ThemeDocument::setSound(int row, std::optional<Clip> sound)
     after.words[row].sound = std::move(sound);
     change(what, std::move(after), row);
     return true;
+}
+
+std::optional<QString> ThemeDocument::setUnits(int row, const QString &spaced)
+{
+    if (!validRow(row))
+        return QStringLiteral("Kies eerst een woord.");
+    const QString &word = m_theme.words[row].word;
+    const QStringList units = spaced.simplified().toLower().split(u' ', Qt::SkipEmptyParts);
+    std::optional<QStringList> kept;
+    if (!units.isEmpty() && units != klanken::splitWord(word)) {
+        if (std::optional<QString> problem = checkUnits(units, word))
+            return problem;
+        kept = units;
+    }
+    OwnTheme after = m_theme;
+    after.words[row].units = kept;
+    change(QStringLiteral("klanken aanpassen"), std::move(after), row);
+    return std::nullopt;
+}
+
+QStringList ThemeDocument::unitsOf(int row) const
+{
+    if (!validRow(row))
+        return {};
+    const OwnWord &word = m_theme.words[row];
+    return word.units ? *word.units : klanken::splitWord(word.word);
 }
 
 bool ThemeDocument::setName(const QString &name)

@@ -50,6 +50,12 @@ public:
     bool setPicture(int row, OwnPicture picture);
     bool setStar(int row, QPointF fraction);
     bool setSound(int row, std::optional<Clip> sound);
+    // The word's sound units as the teacher writes them, separated by
+    // spaces ("k e r s t b oo m"); empty text goes back to the program's own
+    // splitting. Nothing means taken; else why not, in Dutch.
+    std::optional<QString> setUnits(int row, const QString &spaced);
+    // The units the word is practised with: the teacher's, or the program's.
+    QStringList unitsOf(int row) const;
     bool setName(const QString &name);
     void setBackground(std::optional<QColor> colour);
     // The program's voice added to the words that need one (see addVoices);

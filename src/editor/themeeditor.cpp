@@ -364,6 +364,29 @@ QWidget *ThemeEditor::createWordsBox()
     m_wordMessage->setWordWrap(true);
     m_wordMessage->setStyleSheet(QStringLiteral("color: #a00000"));
     layout->addWidget(m_wordMessage);
+    auto *unitsRow = new QHBoxLayout;
+    m_unitsEdit = new QLineEdit;
+    m_unitsEdit->setObjectName(QStringLiteral("klanken"));
+    m_unitsEdit->setAccessibleName(QStringLiteral("Klanken van het woord"));
+    m_unitsEdit->setToolTip(
+        QStringLiteral("De klanken van het woord, met een spatie ertussen, zoals het kind ze hakt: k e r s t b oo m"));
+    auto *unitsLabel = new QLabel(QStringLiteral("&Klanken:"));
+    unitsLabel->setBuddy(m_unitsEdit);
+    unitsRow->addWidget(unitsLabel);
+    unitsRow->addWidget(m_unitsEdit, 1);
+    layout->addLayout(unitsRow);
+    connect(m_unitsEdit, &QLineEdit::editingFinished, this, [this] {
+        const int row = currentWord();
+        if (row < 0 || !m_unitsEdit->isModified())
+            return;
+        m_unitsEdit->setModified(false);
+        if (std::optional<QString> problem = m_document.setUnits(row, m_unitsEdit->text())) {
+            m_wordMessage->setText(*problem);
+            return;
+        }
+        m_wordMessage->clear();
+        m_unitsEdit->setText(m_document.unitsOf(row).join(u' '));
+    });
     auto *buttons = new QGridLayout;
     QPushButton *add = makeButton(QStringLiteral("Woord t&oevoegen"), "toevoegen");
     QPushButton *change = makeButton(QStringLiteral("Woord &aanpassen"), "aanpassen");
@@ -649,6 +672,12 @@ void ThemeEditor::refreshWords(int row)
 void ThemeEditor::refreshWord()
 {
     const int row = currentWord();
+    m_unitsEdit->setEnabled(row >= 0);
+    // Not while the teacher is typing in it.
+    if (!m_unitsEdit->isModified() || row < 0) {
+        m_unitsEdit->setText(m_document.unitsOf(row).join(u' '));
+        m_unitsEdit->setModified(false);
+    }
     if (row < 0) {
         m_star->setPicture(QImage(), {});
     } else {

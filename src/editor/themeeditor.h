@@ -118,6 +118,9 @@ public:
     // Names of the controls, for tests and the screen reader.
     QLineEdit *nameEdit() const { return m_name; }
     QLineEdit *wordEdit() const { return m_wordEdit; }
+    // The chosen word's sound units, separated by spaces; the teacher
+    // corrects the program's split here (Enter or leaving the field).
+    QLineEdit *unitsEdit() const { return m_unitsEdit; }
     QListWidget *wordList() const { return m_words; }
     QComboBox *themeChoice() const { return m_themeChoice; }
     QPushButton *button(const QString &objectName) const;
@@ -202,6 +205,7 @@ private:
     QListWidget *m_words = nullptr;
     QLineEdit *m_wordEdit = nullptr;
     QLabel *m_wordMessage = nullptr;
+    QLineEdit *m_unitsEdit = nullptr;
     StarPicture *m_star = nullptr;
     QLabel *m_soundState = nullptr;
     QPushButton *m_record = nullptr;

@@ -8,6 +8,8 @@
 #include "themes/pictures.h"
 #include "themes/theme.h"
 
+#include <QStringList>
+
 #include <array>
 
 class QImage;
@@ -52,7 +54,8 @@ constexpr std::array<const char *, kRewardCount> kRewardNames = {
 // picture's pixel size x 15) and the top-left corner of the star imgpin(i)
 // (always 255 x 225). A teacher's theme gives its own picture instead of a
 // catalogue one; it is drawn scaled to the rectangle, and may give the
-// word's own voice, which is said instead of the built-in clip of the word.
+// word's own voice, which is said instead of the built-in clip of the word,
+// and the teacher's own split of the word into sound units.
 struct PictureSlot {
     TwipsRect picture;
     PictureId pictureId;
@@ -60,6 +63,7 @@ struct PictureSlot {
     int starTop;
     const QImage *image = nullptr;
     const Clip *clip = nullptr;
+    const QStringList *units = nullptr;  // none: the program splits the word
 };
 
 constexpr int kStarWidth = 255;

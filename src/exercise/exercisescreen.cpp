@@ -199,8 +199,10 @@ bool ExerciseScreen::eventFilter(QObject *watched, QEvent *event)
             bool onWord = !m_txthok->text().isEmpty() && m_txthok->isVisible() && m_txthok->geometry().contains(at);
             for (const PictureBox *picture : m_imgkijk)
                 onWord = onWord || (picture->isVisible() && picture->geometry().contains(at));
-            if (onWord)
+            if (onWord) {
+                m_wordChecks.wordSaidAgain();
                 sayWord();
+            }
         }
     }
     return Screen::eventFilter(watched, event);
@@ -305,6 +307,8 @@ void ExerciseScreen::ResetExercise()
 
 void ExerciseScreen::cmdExit_Click()
 {
+    // The next check here may be another child's: no word is chosen then.
+    m_wordChecks.wordChosen(QString());
     ResetExercise();
     // Before the word row is built only element 0 exists: enable the buttons
     // that exist.
@@ -344,6 +348,7 @@ void ExerciseScreen::cmdkies_Click(int Index)
     m_chosenIndex = static_cast<qint16>(button->property("Index").toInt());
     button->setEnabled(false);
     SelectWord();
+    m_wordChecks.wordChosen(m_targetWord);
     m_txthok->setText(m_targetWord);
     m_txttest->setFocus();
     sayWord();
@@ -411,6 +416,7 @@ void ExerciseScreen::txttest_Click()
 void ExerciseScreen::cmdcontrole_Click()
 {
     m_answerText = trimSpaces(m_txttest->text());
+    m_wordChecks.checked(m_answerText, m_answerText == m_targetWord);
     if (m_answerText == m_targetWord) {
         setBackColour(m_txttest, kRightGreen);
         m_txttest->setAccessibleDescription(QStringLiteral("Goed zo!"));

@@ -18,6 +18,7 @@
 #include "platform/controls.h"
 #include "platform/screen.h"
 #include "sound/speaker.h"
+#include "wordchecks.h"
 
 #include <QString>
 
@@ -81,6 +82,10 @@ public:
     void setSaysSoundsAfterRight(bool on) { m_saysSoundsAfterRight = on; }
     bool saysSoundsAfterRight() const { return m_saysSoundsAfterRight; }
 
+    // Every press of the check button, for the class (nothing is recorded
+    // until the frame hands it a recorder).
+    WordChecks &wordChecks() { return m_wordChecks; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void Form_Load() override;
@@ -98,6 +103,7 @@ private:
     Clip wordClip() const;
     void sayPraise();
     bool m_saysSoundsAfterRight = false;
+    WordChecks m_wordChecks;
 
     const Theme &m_theme;
     const ExerciseLayout &m_layout;

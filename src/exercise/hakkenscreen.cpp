@@ -3,10 +3,12 @@
 #include "klanken/klanken.h"
 #include "platform/fonts.h"
 #include "platform/navigator.h"
+#include "soundsscreenparts.h"
 #include "wordsounds.h"
 #include "sound/builtinclips.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -21,6 +23,7 @@ constexpr QPoint kReward{4200, 600};
 constexpr TwipsRect kNext{10320, 360, 1200, 900};
 constexpr TwipsRect kCheck{10320, 1440, 1200, 900};
 constexpr TwipsRect kStop{10320, 2520, 1200, 900};
+constexpr TwipsRect kNoWords{480, 360, 9480, 3300};
 constexpr int kBoxTop = 4020;
 constexpr int kBoxHeight = 900;
 constexpr int kBoxWidth = 900;
@@ -48,6 +51,20 @@ void paintBox(QPushButton *box, unsigned int bgr)
                            .arg(face.name()));
 }
 
+// What the boxes hold as one answer for the class's records: the units
+// with a space between them, an empty box as "_"; empty boxes after the
+// last filled one (the long row without the box count) are left out.
+QString boxesAnswer(QStringList filled)
+{
+    while (!filled.isEmpty() && filled.last().isEmpty())
+        filled.removeLast();
+    for (QString &unit : filled) {
+        if (unit.isEmpty())
+            unit = QStringLiteral("_");
+    }
+    return filled.join(u' ');
+}
+
 }  // namespace
 
 HakkenScreen::HakkenScreen(const Theme &theme, const ExerciseLayout &layout, Navigator &navigator, Speaker &speaker)
@@ -59,7 +76,7 @@ HakkenScreen::HakkenScreen(const Theme &theme, const ExerciseLayout &layout, Nav
                    + QStringLiteral(" : hakken"));
     setBackColour(client(), layout.backColour);
     buildControls();
-    showWord(0);
+    setKnownUnits(klanken::allUnits());
 }
 
 void HakkenScreen::buildControls()
@@ -86,6 +103,8 @@ void HakkenScreen::buildControls()
     connect(m_next, &QAbstractButton::clicked, this, &HakkenScreen::nextWord);
     connect(m_check, &QAbstractButton::clicked, this, &HakkenScreen::check);
     connect(m_stop, &QAbstractButton::clicked, this, &HakkenScreen::stop);
+
+    m_noWords = makeNoWordsMessage(c, "hakGeenWoorden", kNoWords);
 
     const QFont tileFont = designFont(QStringLiteral("Century Gothic"), 14.25, true);
     // eeuw and ieuw fit a tile only a size smaller.
@@ -126,27 +145,55 @@ void HakkenScreen::setShowsBoxCount(bool shows)
     showWord(m_wordIndex);
 }
 
+void HakkenScreen::setKnownUnits(const QStringList &known)
+{
+    QList<int> usable;
+    for (int entry = 0; entry < m_theme.wordCount; ++entry) {
+        if (usesKnownUnits(wordUnits(m_theme, m_layout, entry), known))
+            usable << entry;
+    }
+    if (usable == m_usable && !m_expected.isEmpty())
+        return;
+    m_usable = usable;
+    showWord(m_wordIndex);
+}
+
 void HakkenScreen::showWord(int index)
 {
-    m_wordIndex = qBound(0, index, qMax(1, m_theme.wordCount) - 1);
+    const bool any = !m_usable.isEmpty();
+    m_noWords->setVisible(!any);
+    for (QWidget *control : std::initializer_list<QWidget *>{m_picture, m_next, m_check})
+        control->setVisible(any);
+    for (QPushButton *tile : std::as_const(m_tiles))
+        tile->setVisible(any);
+    m_wordIndex =
+        !any || m_usable.contains(index) ? qBound(0, index, qMax(1, m_theme.wordCount) - 1) : m_usable.constFirst();
     const PictureSlot &slot = wordSlot();
     if (slot.image)
         m_picture->setImage(*slot.image);
     else
         m_picture->setPicture(slot.pictureId, true);
-    m_expected = klanken::splitWord(word());
-    const int count = m_showsBoxCount ? int(m_expected.size()) : qMax(kBoxesWithoutCount, int(m_expected.size()) + 1);
+    m_expected = any ? wordUnits(m_theme, m_layout, m_wordIndex) : QStringList();
+    const int count = !any              ? 0
+                      : m_showsBoxCount ? int(m_expected.size())
+                                        : qMax(kBoxesWithoutCount, int(m_expected.size()) + 1);
     m_filled = QStringList(count, QString());
     m_lastTyped = -1;
     for (PictureBox *reward : m_rewards)
         reward->setVisible(false);
     layOutBoxes();
-    sayWord();
+    if (any) {
+        m_wordChecks.wordChosen(word());
+        sayWord();
+    }
 }
 
 void HakkenScreen::nextWord()
 {
-    showWord((m_wordIndex + 1) % qMax(1, m_theme.wordCount));
+    if (m_usable.isEmpty())
+        return;
+    const qsizetype at = m_usable.indexOf(m_wordIndex);
+    showWord(m_usable.at((at + 1) % m_usable.size()));
 }
 
 void HakkenScreen::layOutBoxes()
@@ -252,7 +299,7 @@ void HakkenScreen::fill(const QString &unit, bool typed)
 
 void HakkenScreen::tapTile(const QString &unit)
 {
-    if (klanken::isUnit(unit))
+    if (klanken::isUnit(unit) && !m_usable.isEmpty())
         fill(unit, false);
 }
 
@@ -267,6 +314,8 @@ void HakkenScreen::tapBox(int box)
 
 void HakkenScreen::check()
 {
+    if (m_usable.isEmpty())
+        return;
     m_lastTyped = -1;
     bool allRight = true;
     for (int i = 0; i < m_filled.size(); ++i) {
@@ -277,17 +326,27 @@ void HakkenScreen::check()
         if (!(expected.isEmpty() && m_filled.at(i).isEmpty()))
             paintBox(m_boxes.at(i), right ? kRightGreen : kWrongRed);
     }
+    m_wordChecks.checked(boxesAnswer(m_filled), allRight);
     if (allRight) {
         const int reward = QRandomGenerator::global()->bounded(kRewardCount);
         m_rewards.at(std::size_t(reward))->setVisible(true);
-        m_speaker.say(wordInSoundsClip(word(), wordClip()));
+        m_speaker.say(wordInSoundsClip(m_expected, wordClip()));
     } else {
         m_speaker.say(builtInClip(retryClipKey()));
     }
 }
 
+// Opened again after STOP, the screen still shows its word, maybe to the
+// next child: her checks of it count from here.
+void HakkenScreen::Form_Activate()
+{
+    if (m_wordChecks.word().isEmpty())
+        m_wordChecks.wordChosen(word());
+}
+
 void HakkenScreen::stop()
 {
+    m_wordChecks.wordChosen(QString());
     m_navigator.setFrameEnabled(true);
     Hide();
     m_navigator.themeChooser().Show();
@@ -296,6 +355,10 @@ void HakkenScreen::stop()
 void HakkenScreen::keyPressEvent(QKeyEvent *event)
 {
     const QString text = event->text();
+    if (m_usable.isEmpty()) {
+        Screen::keyPressEvent(event);
+        return;
+    }
     if (text.size() == 1 && text.front() >= u'a' && text.front() <= u'z') {
         fill(text, true);
         return;
@@ -324,6 +387,7 @@ void HakkenScreen::keyPressEvent(QKeyEvent *event)
 bool HakkenScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_picture && event->type() == QEvent::MouseButtonPress) {
+        m_wordChecks.wordSaidAgain();
         sayWord();
         return true;
     }

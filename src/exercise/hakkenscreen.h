@@ -11,18 +11,24 @@
 // box green or red; all right: the word in its sounds and whole, and a
 // reward animal. The stop button goes back to the theme chooser.
 //
+// Only words whose sound units the class knows take part (all units unless
+// the teacher chose otherwise); a theme without such a word says so.
+//
 // Bound for life to one Theme and ExerciseLayout, like ExerciseScreen.
 
 #include "exerciselayout.h"
 #include "platform/controls.h"
 #include "platform/screen.h"
 #include "sound/speaker.h"
+#include "wordchecks.h"
 
 #include <QList>
 #include <QPushButton>
 #include <QStringList>
 
 #include <array>
+
+class QLabel;
 
 namespace tobbelwerk {
 
@@ -43,7 +49,15 @@ public:
     void setShowsBoxCount(bool shows);
     bool showsBoxCount() const { return m_showsBoxCount; }
 
-    // Goes to word `index` (0 .. wordCount - 1) and says it.
+    // The units the class knows; the words of other units are left out.
+    void setKnownUnits(const QStringList &known);
+    // The theme's entries (0 .. wordCount - 1) that take part, in order.
+    const QList<int> &usableWords() const { return m_usable; }
+    // Shown instead of the word when no word of the theme takes part.
+    QLabel *noWordsMessage() const { return m_noWords; }
+
+    // Goes to word `index` (0 .. wordCount - 1), or the first that takes
+    // part when it does not, and says it.
     void showWord(int index);
     void nextWord();
     void tapTile(const QString &unit);
@@ -66,7 +80,13 @@ public:
     // The reward animal shown after all boxes are right, or nullptr.
     PictureBox *shownReward() const;
 
+    // Every press of the check button, for the class; the answer recorded
+    // is the boxes' units with a space between them ("h ui s"), an empty
+    // box as "_".
+    WordChecks &wordChecks() { return m_wordChecks; }
+
 protected:
+    void Form_Activate() override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -83,6 +103,8 @@ private:
     Navigator &m_navigator;
     Speaker &m_speaker;
     bool m_showsBoxCount = true;
+    WordChecks m_wordChecks;
+    QList<int> m_usable;
 
     int m_wordIndex = 0;
     QStringList m_expected;
@@ -95,6 +117,7 @@ private:
     PictureButton *m_next = nullptr;
     PictureButton *m_check = nullptr;
     PictureButton *m_stop = nullptr;
+    QLabel *m_noWords = nullptr;
     std::array<PictureBox *, kRewardCount> m_rewards{};
 };
 

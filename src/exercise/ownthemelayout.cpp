@@ -82,6 +82,10 @@ OwnThemeScreenData::OwnThemeScreenData(OwnTheme theme)
                 m_clips[k].name = QStringLiteral("word/") + word.word;
                 slot.clip = &m_clips[k];
             }
+            if (word.units) {
+                m_units[k] = *word.units;
+                slot.units = &m_units[k];
+            }
         } else {
             // No word: an empty slot that is never shown.
             slot.picture = fitInPanel(QSize(), m_layout.shape2);

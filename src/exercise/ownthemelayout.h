@@ -37,6 +37,7 @@ private:
     std::array<std::string, kWordCount> m_words;  // what the entries point at
     std::array<QImage, kWordCount> m_images;      // what the slots point at
     std::array<Clip, kWordCount> m_clips;         // likewise; empty: no own voice
+    std::array<QStringList, kWordCount> m_units;  // likewise; the teacher's corrections
     Theme m_theme;
     ExerciseLayout m_layout;
 };

@@ -170,6 +170,27 @@ QStringList splitWord(QStringView word)
     return units;
 }
 
+const QList<QStringList> &introductionGroups()
+{
+    static const QList<QStringList> groups = [] {
+        QList<QStringList> list;
+        for (const char *group : {"i k m s", "p aa r e v", "n t ee b oo", "d oe z ij h", "w o a u j", "ui ei f g ng",
+                                  "eu ie l ou uu", "au ch nk uw", "aai ooi oei eeuw ieuw", "c q x y"})
+            list << QString::fromLatin1(group).split(u' ');
+        return list;
+    }();
+    return groups;
+}
+
+QStringList unitsUpToGroup(int last)
+{
+    QStringList units;
+    const QList<QStringList> &groups = introductionGroups();
+    for (int group = 0; group <= last && group < groups.size(); ++group)
+        units << groups.at(group);
+    return units;
+}
+
 QString tonelessE()
 {
     return QStringLiteral("stomme");

@@ -12,6 +12,7 @@
 // spokenSounds()). Pure functions, no widgets; safe from any thread.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <QStringView>
 
@@ -36,6 +37,16 @@ QStringList splitWord(QStringView word);
 // e of an unstressed syllable (the e of "water"), and a doubled consonant
 // said once ("kikker": k i k stomme r).
 QStringList spokenSounds(const QStringList &units);
+
+// The order in which a class usually meets the units, in groups of a few:
+// the first four groups as most Dutch schools introduce them in groep 2 and
+// early groep 3, the rest as docs/klanken.md explains. Every unit of the
+// table is in exactly one group. A teacher whose method has another order
+// ticks her own set; this is only the preset.
+const QList<QStringList> &introductionGroups();
+// The units of the groups 0 .. `last`, in order; all units for the last
+// group, none for a negative `last`.
+QStringList unitsUpToGroup(int last);
 
 // The name of the toneless e (the "stomme e" of Dutch schools) among the
 // sounds of spokenSounds(); it is not a unit of its own.

@@ -26,6 +26,9 @@ public:
     virtual Screen &themeChooser() = 0;              // frmSplash
     virtual Screen &creditsScreen() = 0;             // frminfo
     virtual Screen &exerciseScreen(ThemeId id) = 0;  // frmfamilie ... frmtuin
+    // Where the welcome screen's start button leads: the theme chooser, or
+    // with a class the screen where a child finds her own picture.
+    virtual Screen &screenAfterWelcome() { return themeChooser(); }
 
     // The frame's client area, parent of the inner screens.
     virtual QWidget *clientArea() = 0;

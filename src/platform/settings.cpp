@@ -97,4 +97,23 @@ bool setHiddenFromChooser(const QString &themePath, bool hidden)
     return writeSetting(kHiddenKey, paths);
 }
 
+namespace {
+
+const QString kKnownUnitsKey = QStringLiteral("bekendeKlanken");
+
+}  // namespace
+
+std::optional<QStringList> knownSoundUnits()
+{
+    const QVariant value = QSettings().value(kKnownUnitsKey);
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toString().split(u' ', Qt::SkipEmptyParts);
+}
+
+bool setKnownSoundUnits(const QStringList &units)
+{
+    return writeSetting(kKnownUnitsKey, units.join(u' '));
+}
+
 }  // namespace tobbelwerk

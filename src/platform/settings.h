@@ -5,7 +5,10 @@
 // write leaves the earlier choices as they were.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 namespace tobbelwerk {
 
@@ -24,5 +27,13 @@ QString settingNotKeptMessage();
 bool isHiddenFromChooser(const QString &themePath);
 // False when the choice could not be kept; nothing changed then.
 bool setHiddenFromChooser(const QString &themePath, bool hidden);
+
+// "Bekende klanken": the sound units the teacher ticked as known to her
+// class, or nothing when she never chose (then every unit counts as known).
+// Kept as the units separated by spaces, so that an empty choice stays
+// empty. What the caller does with a name that is no unit is up to it.
+std::optional<QStringList> knownSoundUnits();
+// False when the choice could not be kept.
+bool setKnownSoundUnits(const QStringList &units);
 
 }  // namespace tobbelwerk

@@ -140,7 +140,7 @@ void WelcomeScreen::cmdkombinnen_Click()
 {
     m_navigator.setFrameEnabled(true);
     Hide();
-    m_navigator.themeChooser().Show();
+    m_navigator.screenAfterWelcome().Show();
 }
 
 }  // namespace tobbelwerk

@@ -2,7 +2,8 @@
 // The welcome screen frmmecenaat1: the first thing the child sees, inside
 // the main frame. A few lines about the program and its pictures stand
 // around one large picture button, "Klik hier en start !", which leads to
-// the theme chooser. It is shown once per run.
+// the theme chooser (with a class: to "Wie ben jij?"). It is shown once per
+// run.
 
 #include "platform/controls.h"
 #include "platform/screen.h"

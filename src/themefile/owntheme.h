@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -50,6 +51,10 @@ struct OwnWord {
     // imported, so that a word without a recording is spoken too and playing
     // never has to make a voice. Said only when there is no recording.
     std::optional<Clip> voice;
+    // The teacher's correction of how the word falls apart into sound units
+    // ("kerstboom" k e r s t b oo m); none: the program's own splitting.
+    // Kept only where it differs from that splitting.
+    std::optional<QStringList> units;
 
     friend bool operator==(const OwnWord &a, const OwnWord &b) = default;
 };

@@ -1,5 +1,7 @@
 #include "themecheck.h"
 
+#include "klanken/klanken.h"
+
 #include "picture.h"
 #include "recording.h"
 #include "wordrules.h"
@@ -67,6 +69,22 @@ std::optional<QString> checkThemeName(const QString &name)
     return std::nullopt;
 }
 
+std::optional<QString> checkUnits(const QStringList &units, const QString &word)
+{
+    // Every unit has a letter at least, so no more units than letters: a
+    // list longer than that is refused before its units are looked at.
+    if (units.isEmpty() || units.size() > word.size())
+        return QStringLiteral("De klanken bij '%1' vormen samen niet het woord.").arg(word);
+    for (const QString &unit : units) {
+        if (!klanken::isUnit(unit))
+            return QStringLiteral("Bij '%1' staat \u201c%2\u201d, maar dat is geen klank die het programma kent.")
+                .arg(word, unit.left(8));
+    }
+    if (units.join(QString()) != word)
+        return QStringLiteral("De klanken bij '%1' vormen samen niet het woord.").arg(word);
+    return std::nullopt;
+}
+
 std::optional<QString> checkStar(const QPointF &star, const QString &word)
 {
     const auto inRange = [](double v) { return std::isfinite(v) && v >= 0.0 && v <= 1.0; };
@@ -102,6 +120,10 @@ std::optional<QString> checkThemeOrDraft(const OwnTheme &theme, bool draft)
             return QStringLiteral("Bij '%1': %2").arg(word.word, *problem);
         if (std::optional<QString> problem = checkStar(word.star, word.word))
             return problem;
+        if (word.units) {
+            if (std::optional<QString> problem = checkUnits(*word.units, word.word))
+                return problem;
+        }
         if (word.sound) {
             if (std::optional<QString> problem = checkSound(*word.sound))
                 return QStringLiteral("Bij '%1': %2").arg(word.word, *problem);

@@ -19,6 +19,9 @@ QString normalisedThemeName(const QString &name);
 std::optional<QString> checkThemeName(const QString &name);
 // A star position: both fractions finite and within 0..1.
 std::optional<QString> checkStar(const QPointF &star, const QString &word);
+// A word's sound units: units of the program's table that together spell
+// the word.
+std::optional<QString> checkUnits(const QStringList &units, const QString &word);
 // The theme as a whole: name, colour, number of words, every word with its
 // picture, star and sound.
 std::optional<QString> checkTheme(const OwnTheme &theme);

@@ -90,6 +90,7 @@ struct WordPlan {
     QString sound;  // empty: none
     QString voice;  // empty: none
     QPointF star;
+    std::optional<QStringList> units;
 };
 
 QString subjectOf(const WordPlan &word)
@@ -355,9 +356,9 @@ Checked<Plan> Reading::readPlan()
         if (!list[i].isObject())
             return refuse(QStringLiteral("Woord %1 in thema.json is geen JSON-object.").arg(number));
         const QJsonObject object = list[i].toObject();
-        if (std::optional<QString> key =
-                unknownKey(object, {QLatin1StringView("woord"), QLatin1StringView("plaatje"), QLatin1StringView("ster"),
-                                    QLatin1StringView("geluid"), QLatin1StringView("stem")}))
+        if (std::optional<QString> key = unknownKey(object, {QLatin1StringView("woord"), QLatin1StringView("plaatje"),
+                                                             QLatin1StringView("ster"), QLatin1StringView("geluid"),
+                                                             QLatin1StringView("stem"), QLatin1StringView("klanken")}))
             return refuse(
                 QStringLiteral("Woord %1 in thema.json heeft een onbekend veld %2.").arg(number).arg(shown(*key)));
         WordPlan word;
@@ -399,6 +400,23 @@ Checked<Plan> Reading::readPlan()
                 return refuse(
                     QStringLiteral("Bij '%1' in thema.json is '%2' geen naam van een bestand.").arg(word.word, key));
             *name = value.toString();
+        }
+        // The teacher's sound units: a list of texts, no longer than the
+        // word has letters, checked before anything else is read.
+        const QJsonValue units = object.value(QLatin1StringView("klanken"));
+        if (!units.isUndefined()) {
+            const QJsonArray list = units.toArray();
+            if (!units.isArray() || list.isEmpty() || list.size() > word.word.size()
+                || !std::all_of(list.begin(), list.end(), [](const QJsonValue &unit) { return unit.isString(); }))
+                return refuse(QStringLiteral("De klanken bij '%1' in thema.json moeten een lijst van klanken zijn, "
+                                             "zoals [\"m\", \"aa\", \"n\"].")
+                                  .arg(word.word));
+            QStringList read;
+            for (const QJsonValue &unit : list)
+                read << unit.toString();
+            if (std::optional<QString> problem = checkUnits(read, word.word))
+                return refuse(*problem);
+            word.units = read;
         }
         plan.words.append(word);
     }
@@ -496,6 +514,7 @@ std::optional<QString> Reading::readWords(Plan &plan, Depth depth)
         OwnWord own;
         own.word = word.word;
         own.star = word.star;
+        own.units = word.units;
         if (depth == Depth::Full && !word.picture.isEmpty()) {
             if (!pictures.contains(word.picture)) {
                 Checked<QByteArray> pictureBytes = readEntry(word.picture, kMaxEntryBytes);

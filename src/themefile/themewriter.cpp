@@ -1,5 +1,6 @@
 #include "themewriter.h"
 
+#include "klanken/klanken.h"
 #include "recording.h"
 
 #include "themecheck.h"
@@ -59,6 +60,10 @@ QByteArray themeJson(const OwnTheme &theme, QList<Member> &members)
             entry.insert(QLatin1StringView("plaatje"), picture);
         }
         entry.insert(QLatin1StringView("ster"), QJsonArray{word.star.x(), word.star.y()});
+        // Only a correction is written: a file without one reads the same
+        // in a program that splits words another way or not at all.
+        if (word.units && *word.units != klanken::splitWord(word.word))
+            entry.insert(QLatin1StringView("klanken"), QJsonArray::fromStringList(*word.units));
         if (word.sound) {
             const QString sound = QStringLiteral("geluiden/%1.wav").arg(word.word);
             entry.insert(QLatin1StringView("geluid"), sound);

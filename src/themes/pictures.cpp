@@ -114,6 +114,15 @@ const PictureInfo &pictureInfo(PictureId id)
     return kPictureInfos[static_cast<int>(id)];
 }
 
+std::optional<PictureId> pictureNamed(std::string_view name)
+{
+    for (const PictureInfo &info : kPictureInfos) {
+        if (name == std::string_view(info.name))
+            return info.id;
+    }
+    return std::nullopt;
+}
+
 QPixmap pictureFromDrawing(PictureId id, qreal devicePixelRatio, int iconSize)
 {
     const PictureInfo &info = pictureInfo(id);

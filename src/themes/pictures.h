@@ -12,6 +12,9 @@
 #include <QIcon>
 #include <QSize>
 
+#include <optional>
+#include <string_view>
+
 namespace tobbelwerk {
 
 enum class PictureId : unsigned char {
@@ -39,6 +42,8 @@ constexpr int kPictureCount = 0
     ;
 
 const PictureInfo &pictureInfo(PictureId id);
+// The picture whose resource name is `name` ("fam_hond"); nothing when none is.
+std::optional<PictureId> pictureNamed(std::string_view name);
 
 // The picture at its own pixel size, drawn for the given device pixel ratio
 // (the returned pixmap carries that ratio, so it paints at info.size()

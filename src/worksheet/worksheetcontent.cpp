@@ -2,6 +2,7 @@
 
 #include "exercise/exerciselayout.h"
 #include "exercise/ownthemelayout.h"
+#include "exercise/wordsounds.h"
 #include "themefile/themestore.h"
 
 #include <QFileInfo>
@@ -66,6 +67,7 @@ WorksheetContent worksheetContent(const Theme &theme, const ExerciseLayout &layo
         // The star as large, and where, on the picture as on the screen.
         word.star = QRectF(qreal(pin.starLeft - p.left) / p.width, qreal(pin.starTop - p.top) / p.height,
                            qreal(kStarWidth) / p.width, qreal(kStarHeight) / p.height);
+        word.units = wordUnits(theme, layout, i);
         content.words.append(word);
     }
     return content;

@@ -34,6 +34,8 @@ struct WorksheetWord {
     // The star's rectangle in fractions (0..1) of the picture's width and
     // height, measured from its top-left corner.
     QRectF star;
+    // The word's sound units: one box each on a "klankvakjes" sheet.
+    QStringList units;
 };
 
 struct WorksheetContent {

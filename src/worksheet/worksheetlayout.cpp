@@ -289,4 +289,22 @@ bool worksheetWordFits(const QString &word)
     return true;
 }
 
+QList<QRectF> soundBoxes(const WordCellGeometry &cell, int count)
+{
+    QList<QRectF> boxes;
+    if (count <= 0)
+        return boxes;
+    constexpr qreal kLargest = 24.0;
+    constexpr qreal kGapPerSide = 0.2;  // the gap between boxes, in box sides
+    const QRectF &area = cell.linesArea;
+    const qreal side = std::min({kLargest, area.height(), area.width() / (count + (count - 1) * kGapPerSide)});
+    const qreal gap = side * kGapPerSide;
+    const qreal rowWidth = count * side + (count - 1) * gap;
+    const qreal left = area.left() + (area.width() - rowWidth) / 2;
+    const qreal top = area.top() + (area.height() - side) / 2;
+    for (int i = 0; i < count; ++i)
+        boxes << QRectF(left + i * (side + gap), top, side, side);
+    return boxes;
+}
+
 }  // namespace tobbelwerk

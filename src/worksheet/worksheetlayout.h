@@ -87,6 +87,11 @@ WordLines wordLines(const WordCellGeometry &cell, const QString &word);
 // it ends inside the cell.
 qreal printedWordSize(const WordCellGeometry &cell, const QString &word);
 
+// The boxes of a "klankvakjes" sheet in a cell: `count` squares in one row
+// on the writing lines' place, as large as fit (at most 24 mm, so that a
+// short word does not get boxes larger than a child's hand), centred.
+QList<QRectF> soundBoxes(const WordCellGeometry &cell, int count);
+
 // Whether the word can be written with letters of at least
 // kMinWritingXHeight in every layout. The theme editor warns for a word
 // that cannot.

@@ -195,6 +195,22 @@ void paintWritingLines(QPainter &painter, const WordLines &lines, const QString 
     }
 }
 
+// One box for each sound unit, with a base line a quarter of the way up
+// for the letters to stand on.
+void paintSoundBoxes(QPainter &painter, const WordCellGeometry &cell, const WorksheetWord &word)
+{
+    for (const QRectF &box : soundBoxes(cell, int(word.units.size()))) {
+        painter.setPen(QPen(lineColour(), 0.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box, 1.5, 1.5);
+        QPen base(lineColour(), 0.3, Qt::CustomDashLine, Qt::FlatCap);
+        base.setDashPattern({4.0, 4.0});
+        painter.setPen(base);
+        const qreal y = box.bottom() - box.height() / 4;
+        painter.drawLine(QPointF(box.left() + box.width() / 8, y), QPointF(box.right() - box.width() / 8, y));
+    }
+}
+
 // Why a file cannot be written, in Dutch (the system's own reason is in
 // the language of the system).
 QString cannotWrite(const QString &path)
@@ -273,6 +289,12 @@ bool paintWorksheet(QPagedPaintDevice &device, const WorksheetContent &content, 
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(cell.cell, 4.0, 4.0);
             paintPictureWithStar(painter, cell.pictureBox, word);
+            if (options.style == WritingStyle::SoundBoxes) {
+                // The child hears the word and writes its sounds: the word
+                // itself is not printed.
+                paintSoundBoxes(painter, cell, word);
+                continue;
+            }
             drawText(painter, cell.wordBaseline, word.text, worksheetLetterFont(printedWordSize(cell, word.text)),
                      inkColour());
             paintWritingLines(painter, wordLines(cell, word.text), word.text, options.style);
@@ -284,13 +306,25 @@ bool paintWorksheet(QPagedPaintDevice &device, const WorksheetContent &content, 
 bool writeWorksheetPdf(const QString &path, const WorksheetContent &content, const WorksheetOptions &options,
                        QString *error)
 {
+    if (content.words.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Er zijn geen woorden gekozen.");
+        return false;
+    }
+    return writePdfFile(
+        path, QStringLiteral("Werkblad %1").arg(content.title),
+        [&](QPagedPaintDevice &device) { return paintWorksheet(device, content, options); },
+        QStringLiteral("Kan het werkblad niet tekenen."), error);
+}
+
+bool writePdfFile(const QString &path, const QString &title, const std::function<bool(QPagedPaintDevice &)> &paint,
+                  const QString &paintError, QString *error)
+{
     auto fail = [&](const QString &message) {
         if (error)
             *error = message;
         return false;
     };
-    if (content.words.isEmpty())
-        return fail(QStringLiteral("Er zijn geen woorden gekozen."));
     QSaveFile file(path);
     // Unbuffered: a write that falls short is seen at once, not lost in a
     // buffer that is only written out at the end.
@@ -300,14 +334,14 @@ bool writeWorksheetPdf(const QString &path, const WorksheetContent &content, con
     bool painted = false;
     {
         QPdfWriter writer(&checked);
-        writer.setTitle(QStringLiteral("Werkblad %1").arg(content.title));
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("Tobbelwerk"));
         writer.setResolution(1200);
-        painted = paintWorksheet(writer, content, options);
+        painted = paint(writer);
     }
     if (!painted) {
         file.cancelWriting();
-        return fail(QStringLiteral("Kan het werkblad niet tekenen."));
+        return fail(paintError);
     }
     if (checked.failed() || !file.flush() || file.size() != checked.written()) {
         file.cancelWriting();

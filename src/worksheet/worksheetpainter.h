@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPagedPaintDevice;
 
 namespace tobbelwerk {
@@ -25,5 +27,12 @@ bool paintWorksheet(QPagedPaintDevice &device, const WorksheetContent &content, 
 // `error` holds a Dutch message.
 bool writeWorksheetPdf(const QString &path, const WorksheetContent &content, const WorksheetOptions &options,
                        QString *error = nullptr);
+
+// The program's one road to a PDF file, for any pages (a worksheet, the
+// class's overview): `paint` paints every page onto the writer, false when
+// it cannot. Written whole or not at all, as above; on failure `error`
+// holds a Dutch message (`paintError` when painting failed).
+bool writePdfFile(const QString &path, const QString &title, const std::function<bool(QPagedPaintDevice &)> &paint,
+                  const QString &paintError, QString *error = nullptr);
 
 }  // namespace tobbelwerk

@@ -214,8 +214,8 @@ click() {  # click <x> <y>: a real button press and release at that point
 app_running() { kill -0 "$app_pid" 2>/dev/null; }
 app_ended() { ! app_running; }
 
-start_program() {
-    "$program" >"$work/app.out" 2>"$work/app.err" &
+start_program() {  # start_program [arguments of the program]
+    "$program" "$@" >"$work/app.out" 2>"$work/app.err" &
     app_pid=$!
     frame="$(find_window " Alle kinderen moeten alle kansen krijgen.")"
     wait_for 10 "the main frame to be active" is_active "$frame"
@@ -818,6 +818,76 @@ xdotool key alt+F4
 wait_for 10 "the program to end without a question" app_ended
 status="$(program_status)"
 check "nothing unsaved: the program ends with status 0" [ "$status" -eq 0 ]
+
+# ==============================================================================
+# Session 5: the class. Three children imported from a spreadsheet file into a
+# class folder of the test's own; the start button leads to "Wie ben jij?",
+# a child touches her picture, plays a word, the badge in the frame's corner
+# leads back for the next child; the export holds both children's checks.
+# ==============================================================================
+
+note "session 5: the class"
+# A data folder of its own: session 3's own theme would make the chooser taller.
+export XDG_DATA_HOME="$work/data-class"
+mkdir -p "$XDG_DATA_HOME"
+class_dir="$work/klas"
+mkdir -p "$class_dir"
+printf 'naam;plaatje;nummer\nZo\xc3\xab;;\nDaan;vis;12\nIJsbrand;;\n' >"$work/leerlingen.csv"
+check "the class is imported" "$program" --groep-import "$work/leerlingen.csv" --groep-map "$class_dir"
+start_program --groep-map "$class_dir"
+frame_client_origin
+read -r wx wy < <(inner_client "$welcome_outer_w" "$welcome_outer_h")
+read -r band_x band_y < <(at "$wx" "$wy" 300 6300)
+wait_for 10 "the welcome screen" pixel_is "$band_x" "$band_y" "$navy"
+read -r bx by < <(centre_of "$wx" "$wy" 3600 1080 3855 3495)
+click "$bx" "$by"
+
+# "Wie ben jij?" with three children: 120-pixel buttons (1800 twips) in one
+# row, 240 twips apart, below an 840-twip title, in a client area of
+# 6600 x 3645 twips; by name: Daan, IJsbrand, Zoë.
+who_outer_w=$((6600 + 90)); who_outer_h=$((3645 + 90))
+read -r wbx wby < <(inner_client "$who_outer_w" "$who_outer_h")
+sign_button() { centre_of "$wbx" "$wby" "$((360 + $1 * 2040))" 1200 1800 1800; }
+read -r tx ty < <(at "$wbx" "$wby" 1260 1275)  # inside the first button's white face, above its picture
+wait_for 10 "Wie ben jij?" pixel_is "$((wbx + 10))" "$((wby + 10))" "$chooser_back"
+wait_for 5 "the first child's button" pixel_is "$tx" "$ty" "$white"
+wait_for 5 "the welcome screen to go" pixel_is "$band_x" "$band_y" "$client_colour"
+shot "class-wie-ben-jij"
+
+# The badge: the chosen child's picture, 60 pixels, at 240, 120 twips in the
+# frame's client area.
+read -r badge_x badge_y < <(centre_of "$client_x" "$client_y" 240 120 900 900)
+read -r badge_top_x badge_top_y < <(at "$client_x" "$client_y" 690 180)
+play_word() {  # play_word <child's button> <theme> <word index> <letters> right|wrong
+    read -r bx by < <(sign_button "$1")
+    click "$bx" "$by"
+    read -r cx cy < <(inner_client "$chooser_outer_w" "$chooser_outer_h")
+    wait_for 10 "the chooser after a child's picture" pixel_is "$((cx + 10))" "$((cy + 10))" "$chooser_back"
+    wait_for 5 "the child's badge" pixel_is "$badge_top_x" "$badge_top_y" "$white"
+    shot "class-chooser-child-$1"
+    # A theme not opened before in this run, so it starts as designed.
+    open_theme "$2"
+    build_word_row "$2"
+    check "class: the badge stays visible while she plays" shot_pixel_is "$badge_top_x" "$badge_top_y" "$white"
+    choose_word "$2" "$3"
+    press_keys "$2" "$4"
+    check_answer "$2" "$5" "class-child-$1"
+    leave_theme "$2"
+}
+play_word 2 familie 0 ik right
+click "$badge_x" "$badge_y"
+wait_for 10 "Wie ben jij? after the badge" pixel_is "$tx" "$ty" "$white"
+check "class: the badge is gone on Wie ben jij?" pixel_is_not "$badge_top_x" "$badge_top_y" "$white"
+shot "class-next-child"
+play_word 0 vakantie 0 aut wrong
+xdotool key alt+F4
+wait_for 10 "the program to end after the class session" app_ended
+status="$(program_status)"
+check "the class session ends with status 0" [ "$status" -eq 0 ]
+check "the class is exported" "$program" --groep-export "$work/uit.csv" --groep-map "$class_dir"
+check "the export holds Zoë's right check" grep -q '^Zoë;;[0-9-]*;[0-9:]*;[^;]*;familie;ik;ik;ja;1;' "$work/uit.csv"
+check "the export holds Daan's wrong check" grep -q '^Daan;12;[0-9-]*;[0-9:]*;[^;]*;vakantie;auto;aut;nee;1;' "$work/uit.csv"
+check "the export holds nothing of IJsbrand" sh -c "! grep -q '^IJsbrand;' '$work/uit.csv'"
 
 if [ "$failures" -gt 0 ]; then
     echo "[e2e] $failures check(s) failed; screenshots in $shots" >&2

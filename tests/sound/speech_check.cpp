@@ -2,7 +2,8 @@
 //
 //   speech_check play EXPECTED   drives an exercise screen of the real main
 //                                frame (so the real player) through a round
-//                                that speaks, and writes the clips the
+//                                that speaks, then a Hakken tile and a
+//                                Plakken round, and writes the clips the
 //                                recording must hold, one line each, in order
 //                                (alternatives separated by spaces; a key
 //                                ending in "<" is a clip cut short by the next)
@@ -21,6 +22,9 @@
 
 #include "app/mainframe.h"
 #include "exercise/exercisescreen.h"
+#include "exercise/hakkenscreen.h"
+#include "exercise/plakkenscreen.h"
+#include "klanken/klanken.h"
 #include "sound/pulsespeaker.h"
 #include "sound/builtinclips.h"
 
@@ -94,6 +98,34 @@ int play(const QString &expectedPath)
     QTest::qWait(200);
     screen.cmdCHR()[u'k' - u'a']->click();
     expected << QStringLiteral("word/haas<") << QStringLiteral("letter/k");
+    waitForSilence(frame);
+    screen.Hide();
+
+    // Hakken: the screen says its first word as it is made; a tile says its
+    // sound.
+    frame.hakkenAction()->setChecked(true);
+    auto &hakken = static_cast<HakkenScreen &>(frame.exerciseScreen(ThemeId::Pasen));
+    expected << wordClipKey(hakken.word());
+    waitForSilence(frame);
+    hakken.Show();
+    hakken.tile(QStringLiteral("ui"))->click();
+    expected << QStringLiteral("klank/ui");
+    waitForSilence(frame);
+    hakken.Hide();
+
+    // Plakken: the sounds of "haas" apart, then the right picture and the
+    // word whole.
+    frame.plakkenAction()->setChecked(true);
+    auto &plakken = static_cast<PlakkenScreen &>(frame.exerciseScreen(ThemeId::Pasen));
+    plakken.Show();
+    for (const QString &sound : klanken::spokenSounds(plakken.units()))
+        expected << soundClipKey(sound);
+    waitForSilence(frame);
+    plakken.showWord(14);
+    expected << QStringLiteral("letter/h") << QStringLiteral("klank/aa") << QStringLiteral("letter/s");
+    waitForSilence(frame);
+    plakken.choices().at(plakken.rightChoice())->click();
+    expected << QStringLiteral("word/haas");
     waitForSilence(frame);
     std::printf("speech_check: played %lld clips in %lld ms\n", static_cast<long long>(expected.size()),
                 static_cast<long long>(timer.elapsed()));

@@ -34,9 +34,12 @@ inline OwnTheme herfst()
     theme.name = QStringLiteral("Herfst");
     theme.background = QColor(QStringLiteral("#ffcc88"));
     theme.words = {
-        {QStringLiteral("blad"), pictureOf({400, 300}, Qt::red), QPointF(0.5, 0.4), std::nullopt, std::nullopt},
-        {QStringLiteral("eikel"), pictureOf({120, 600}, Qt::green), QPointF(0.0, 1.0), std::nullopt, std::nullopt},
-        {QStringLiteral("paddenstoel"), pictureOf({50, 40}, Qt::blue), QPointF(0.85, 0.15), std::nullopt, std::nullopt},
+        {QStringLiteral("blad"), pictureOf({400, 300}, Qt::red), QPointF(0.5, 0.4), std::nullopt, std::nullopt,
+         std::nullopt},
+        {QStringLiteral("eikel"), pictureOf({120, 600}, Qt::green), QPointF(0.0, 1.0), std::nullopt, std::nullopt,
+         std::nullopt},
+        {QStringLiteral("paddenstoel"), pictureOf({50, 40}, Qt::blue), QPointF(0.85, 0.15), std::nullopt, std::nullopt,
+         std::nullopt},
     };
     return theme;
 }
