@@ -475,8 +475,7 @@ int writeCorpus(const QString &folder)
     small.name = QStringLiteral("Klein");
     small.background = QColor(Qt::yellow);
     small.words.append(OwnWord{QStringLiteral("zon"), makePicture(testImage(24, 16, true)).value(), QPointF(0.1, 0.9),
-                               clipFromSamples(tone(400), 8000), clipFromSamples(tone(300), 16000),
-                               std::nullopt});
+                               clipFromSamples(tone(400), 8000), clipFromSamples(tone(300), 16000), std::nullopt});
     put("written.spelthema", writeTheme(small).value());
     put("truncated.spelthema", herfst().chopped(40));
     QByteArray duplicate = themeZip(herfstJson(), herfstFiles() + QList<Member>{{"plaatjes/blad.pnh", "x"}});
@@ -748,6 +747,13 @@ void TestThemeFile::correctedUnits()
     // A split that does not spell its word is not written.
     theme.words[0].units = QStringList{"k", "oe", "e"};
     QVERIFY(!writeTheme(theme));
+    // A file that names the program's own split reads as one without it, so
+    // it reads back the same after it is written again.
+    const Checked<OwnTheme> own =
+        readTheme(themeZip(withFirstWord(herfstJson(), "klanken", QJsonArray{"b", "l", "a", "d"}), herfstFiles()));
+    QVERIFY2(own, qPrintable(own.reason()));
+    QCOMPARE(own.value().words[0].units, std::nullopt);
+    QCOMPARE(readTheme(writeTheme(own.value()).value()).value(), own.value());
 }
 
 void TestThemeFile::readsHandWrittenFile()

@@ -83,9 +83,13 @@ int exportClass(const QString &csvPath, const ClassFolder &folder, QString *out,
         *err += QStringLiteral("Het bestand %1 kon niet worden geschreven.\n").arg(native(csvPath));
         return kExitNotWritten;
     }
-    *out += QStringLiteral("%1 antwoorden van %2 kinderen bewaard in %3.\n")
-                .arg(records.records.size())
-                .arg(read.list.size())
+    const qsizetype answers = records.records.size();
+    const qsizetype children = read.list.size();
+    *out += QStringLiteral("%1 %2 van %3 %4 bewaard in %5.\n")
+                .arg(answers)
+                .arg(answers == 1 ? QStringLiteral("antwoord") : QStringLiteral("antwoorden"))
+                .arg(children)
+                .arg(children == 1 ? QStringLiteral("kind") : QStringLiteral("kinderen"))
                 .arg(native(csvPath));
     return kExitDone;
 }

@@ -5,6 +5,8 @@
 #include "themecheck.h"
 #include "wordrules.h"
 
+#include "klanken/klanken.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -514,7 +516,10 @@ std::optional<QString> Reading::readWords(Plan &plan, Depth depth)
         OwnWord own;
         own.word = word.word;
         own.star = word.star;
-        own.units = word.units;
+        // Kept only where they differ from the program's own split (as the
+        // writer keeps them), so a theme reads back as it was written.
+        if (word.units && *word.units != klanken::splitWord(word.word))
+            own.units = word.units;
         if (depth == Depth::Full && !word.picture.isEmpty()) {
             if (!pictures.contains(word.picture)) {
                 Checked<QByteArray> pictureBytes = readEntry(word.picture, kMaxEntryBytes);
