@@ -169,8 +169,9 @@ struct Match {
     double residualDb = 0;  // of the clip's own stretch, relative to the clip
 };
 
-// The best alignment of the clip at the recording's next sound after cursor.
-Match findClip(const std::vector<double> &rec, size_t cursor, const std::vector<double> &clip)
+// The best alignment of the clip at the recording's next sound after cursor,
+// starting no earlier than `earliest`.
+Match findClip(const std::vector<double> &rec, size_t cursor, const std::vector<double> &clip, size_t earliest)
 {
     Match best;
     const size_t recOnset = onset(rec, cursor);
@@ -181,7 +182,7 @@ Match findClip(const std::vector<double> &rec, size_t cursor, const std::vector<
     const long centre = long(recOnset - clipOnset);
     for (long shift = -40; shift <= 40; ++shift) {
         const long at = centre + shift;
-        if (at < long(cursor) || size_t(at) + clip.size() > rec.size())
+        if (at < long(earliest) || size_t(at) + clip.size() > rec.size())
             continue;
         double dot = 0, e = 0, res = 0;
         for (size_t i = 0; i < clip.size(); ++i) {
@@ -235,6 +236,10 @@ int match(const QString &recordingPath, const QString &expectedPath)
     std::printf("speech_check: %.2f s recorded\n", double(rec.size()) / 16000);
     double clipsEnergy = 0;
     size_t cursor = 0;
+    // The clip after one cut short may begin (with its quiet lead-in) up to
+    // 40 ms before the cut: the sink still plays the old stream's last piece
+    // while the new one starts.
+    size_t earliest = 0;
     int failures = 0;
     const QStringList lines = QString::fromUtf8(expectedFile.readAll()).split(u'\n', Qt::SkipEmptyParts);
     for (const QString &line : lines) {
@@ -253,7 +258,8 @@ int match(const QString &recordingPath, const QString &expectedPath)
             }
             std::vector<double> x = samplesOf(clip.samples);
             // A clip cut short is aligned on its first 50 ms.
-            const Match m = findClip(rec, cursor, cutShort ? std::vector<double>(x.begin(), x.begin() + 800) : x);
+            const Match m =
+                findClip(rec, cursor, cutShort ? std::vector<double>(x.begin(), x.begin() + 800) : x, earliest);
             if (m.found && (!best.found || m.residualDb < best.residualDb)) {
                 best = m;
                 bestKey = key;
@@ -279,6 +285,7 @@ int match(const QString &recordingPath, const QString &expectedPath)
             rec[best.at + i] -= bestClip[i];
         clipsEnergy += energy(bestClip, 0, bestClip.size());
         cursor = best.at + bestClip.size();
+        earliest = cutShort ? cursor - std::min<size_t>(cursor, 640) : cursor;
     }
     if (failures == 0) {
         const double rest = energy(rec, 0, rec.size());
