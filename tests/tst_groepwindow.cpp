@@ -91,11 +91,10 @@ private slots:
     void initTestCase()
     {
         registerFonts();
-        QVERIFY(m_settingsDir.isValid());
-        test::usePrivateSettings(m_settingsDir.path());
+        QVERIFY(m_settings.isValid());
         QStandardPaths::setTestModeEnabled(true);
     }
-    void init() { QFile::remove(QSettings().fileName()); }
+    void init() { test::PrivateSettings::clear(); }
 
     void wordExerciseRecordsEveryCheck();
     void hakkenRecordsEveryCheck();
@@ -110,7 +109,7 @@ private slots:
     void waitingRecordsAreShown();
 
 private:
-    QTemporaryDir m_settingsDir;
+    test::PrivateSettings m_settings;
 };
 
 // A wrong then a right check of one word: attempts 1 and 2 with what was

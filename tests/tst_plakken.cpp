@@ -91,11 +91,10 @@ private slots:
     void initTestCase()
     {
         registerFonts();
-        QVERIFY(m_settingsDir.isValid());
-        test::usePrivateSettings(m_settingsDir.path());
+        QVERIFY(m_settings.isValid());
     }
 
-    void init() { QFile::remove(QSettings().fileName()); }
+    void init() { test::PrivateSettings::clear(); }
 
     // The sounds apart as the word comes; the right picture turns green,
     // the word is said whole and an animal comes.
@@ -325,7 +324,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_settingsDir;
+    test::PrivateSettings m_settings;
 };
 
 QTEST_MAIN(TestPlakken)

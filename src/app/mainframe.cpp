@@ -833,15 +833,11 @@ HakkenScreen &MainFrame::hakkenScreen(ThemeId id)
 {
     auto &slot = m_hakken.at(static_cast<std::size_t>(id));
     if (!slot) {
-        // A window of its own above the frame, as the exercise screens.
         slot = std::make_unique<HakkenScreen>(theme(id), exerciseLayout(id), *this, *m_speaker);
         slot->setShowsBoxCount(!m_hakkenHarder->isChecked());
         recordChecks(slot->wordChecks(), slot->theme());
         slot->setKnownUnits(m_knownUnits);
-        slot->winId();
-        winId();
-        if (QWindow *window = slot->windowHandle())
-            window->setTransientParent(windowHandle());
+        keepAboveFrame(*slot);
     }
     return *slot;
 }
@@ -853,10 +849,7 @@ PlakkenScreen &MainFrame::plakkenScreen(ThemeId id)
         slot = std::make_unique<PlakkenScreen>(theme(id), exerciseLayout(id), *this, *m_speaker);
         recordChecks(slot->wordChecks(), slot->theme());
         slot->setKnownUnits(m_knownUnits);
-        slot->winId();
-        winId();
-        if (QWindow *window = slot->windowHandle())
-            window->setTransientParent(windowHandle());
+        keepAboveFrame(*slot);
     }
     return *slot;
 }
@@ -899,19 +892,24 @@ Screen *MainFrame::existingScreen(const QString &objectName) const
     return nullptr;
 }
 
-// A window of its own, not a child of the frame: disabling the frame must
-// not disable it. It is marked as belonging to the frame so the window
-// manager keeps it above the frame and gives it no task-bar entry. It has no
-// window icon of its own.
+// Every exercise screen is a window of its own, not a child of the frame:
+// disabling the frame must not disable it. It is marked as belonging to the
+// frame so the window manager keeps it above the frame and gives it no
+// task-bar entry. It has no window icon of its own.
+void MainFrame::keepAboveFrame(Screen &screen)
+{
+    screen.winId();
+    winId();
+    if (QWindow *window = screen.windowHandle())
+        window->setTransientParent(windowHandle());
+}
+
 std::unique_ptr<ExerciseScreen> MainFrame::makeExerciseWindow(const Theme &theme, const ExerciseLayout &layout)
 {
     auto screen = std::make_unique<ExerciseScreen>(theme, layout, *this, *m_speaker);
     screen->setSaysSoundsAfterRight(m_klanken->isChecked());
     recordChecks(screen->wordChecks(), theme);
-    screen->winId();
-    winId();
-    if (QWindow *window = screen->windowHandle())
-        window->setTransientParent(windowHandle());
+    keepAboveFrame(*screen);
     return screen;
 }
 

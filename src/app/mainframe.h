@@ -204,6 +204,7 @@ private:
     bool endIfAsked();
     ExerciseScreen *openExerciseScreen() const;
     std::unique_ptr<ExerciseScreen> makeExerciseWindow(const Theme &theme, const ExerciseLayout &layout);
+    void keepAboveFrame(Screen &screen);
     // The open Hakken or Plakken screen, or nullptr.
     Screen *openSoundsScreen() const;
     bool teachersWorkIsSafe();
