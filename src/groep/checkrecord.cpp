@@ -13,7 +13,11 @@ namespace {
 
 // The format's version, the first field of every line.
 constexpr char kVersion[] = "1";
-constexpr int kFieldCount = 12;
+// Twelve fields; a thirteenth, the exercise, was added later and is
+// optional (a line without it is of the word exercise).
+constexpr int kFieldCount = 13;
+constexpr int kOldFieldCount = 12;
+constexpr int kMaxExerciseLength = 20;
 
 std::optional<qint64> number(QByteArrayView field, qint64 min, qint64 max)
 {
@@ -61,6 +65,13 @@ QString keepable(const QString &text, int maxLength)
 }
 
 }  // namespace
+
+bool isExerciseName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > kMaxExerciseLength)
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+}
 
 quint64 newRecordId()
 {
@@ -198,6 +209,10 @@ QByteArray encodeRecordLine(const CheckRecord &r)
     line += QByteArray::number(std::clamp<qint64>(r.milliseconds, 0, kMaxMilliseconds));
     line += '\t';
     line += r.listenedAgain ? '1' : '0';
+    if (!r.exercise.isEmpty() && r.exercise != exercises::schrijven && isExerciseName(r.exercise)) {
+        line += '\t';
+        line += r.exercise.toLatin1();
+    }
     line += '\n';
     return line;
 }
@@ -217,7 +232,7 @@ std::optional<CheckRecord> decodeRecordLine(QByteArrayView line, const QString &
             start = i + 1;
         }
     }
-    if (count != kFieldCount || fields[0] != kVersion)
+    if ((count != kFieldCount && count != kOldFieldCount) || fields[0] != kVersion)
         return std::nullopt;
 
     CheckRecord r;
@@ -256,6 +271,12 @@ std::optional<CheckRecord> decodeRecordLine(QByteArrayView line, const QString &
     r.attempt = int(*attempt);
     r.milliseconds = *ms;
     r.listenedAgain = *listened;
+    if (count == kFieldCount) {
+        const QString exercise = QString::fromLatin1(fields[12]);
+        if (!isExerciseName(exercise))
+            return std::nullopt;
+        r.exercise = exercise;
+    }
     return r;
 }
 

@@ -24,13 +24,31 @@ struct CheckRecord {
     int attempt = 1;             // 1 for the first check of this word since she chose it, 2 for the next, ...
     qint64 milliseconds = 0;     // from choosing the word to this check
     bool listenedAgain = false;  // she had the word said again before this check
+    // Which exercise: "schrijven" (the word exercise; also every record of
+    // a program that did not write this field), "hakken", "plakken",
+    // "letterklank", "rijmen", "beginklank". A name this program does not
+    // know (a newer one's) is kept as it is: a-z, at most 20 letters.
+    QString exercise = QStringLiteral("schrijven");
 };
+
+// The exercise names of CheckRecord::exercise.
+namespace exercises {
+inline const QString schrijven = QStringLiteral("schrijven");
+inline const QString hakken = QStringLiteral("hakken");
+inline const QString plakken = QStringLiteral("plakken");
+inline const QString letterklank = QStringLiteral("letterklank");
+inline const QString rijmen = QStringLiteral("rijmen");
+inline const QString beginklank = QStringLiteral("beginklank");
+}  // namespace exercises
 
 }  // namespace tobbelwerk::groep
 
 Q_DECLARE_TYPEINFO(tobbelwerk::groep::CheckRecord, Q_RELOCATABLE_TYPE);
 
 namespace tobbelwerk::groep {
+
+// A name CheckRecord::exercise may hold: a-z, 1 to 20 letters.
+bool isExerciseName(const QString &name);
 
 // A fresh random record id.
 quint64 newRecordId();
