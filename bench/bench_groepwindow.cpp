@@ -8,7 +8,7 @@
 //
 // Each prints its figures and the process's peak memory, for bench/groep.sh.
 
-#include "app/classsession.h"
+#include "groep/classsession.h"
 #include "app/groepwindow.h"
 #include "app/mainframe.h"
 #include "exercise/wordchecks.h"
@@ -86,7 +86,7 @@ int wieBenJij(const QString &path)
 // session, which hands them to the folder recorder's thread.
 int record(const QString &path)
 {
-    ClassSession session(path);
+    groep::ClassSession session(path);
     const groep::ClassRead read = session.readClass();
     if (read.list.isEmpty())
         return 3;
@@ -114,7 +114,7 @@ int record(const QString &path)
 
 int window(const QString &path)
 {
-    ClassSession session(path);
+    groep::ClassSession session(path);
     GroepWindow window(session);
     QElapsedTimer timer;
     timer.start();

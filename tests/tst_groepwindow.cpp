@@ -4,7 +4,7 @@
 // her files; the teacher's window changing the class folder, refusing a bad
 // import, colouring the overview and writing it as PDF.
 
-#include "app/classsession.h"
+#include "groep/classsession.h"
 #include "app/groepwindow.h"
 #include "app/mainframe.h"
 #include "exercise/exercisescreen.h"
@@ -330,7 +330,7 @@ void TestGroepWindow::teacherWindowChangesReachTheFolder()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("klas"));
-    ClassSession session(path);
+    groep::ClassSession session(path);
     GroepWindow window(session);
     QCOMPARE(window.addChild(QStringLiteral("  René  ")), QString());
     QCOMPARE(window.addChild(QStringLiteral("Eva"), {}, QStringLiteral("123")), QString());
@@ -400,7 +400,7 @@ void TestGroepWindow::importIsAllOrNothing()
     QFETCH(QString, reason);
     QTemporaryDir dir;
     makeClass(dir.filePath(QStringLiteral("klas")), {QStringLiteral("Sem")});
-    ClassSession session(dir.filePath(QStringLiteral("klas")));
+    groep::ClassSession session(dir.filePath(QStringLiteral("klas")));
     GroepWindow window(session);
     window.reload();
     QFile file(dir.filePath(QStringLiteral("leerlingen.csv")));
@@ -434,7 +434,7 @@ void TestGroepWindow::overviewCellsColourByTheRule()
     QVERIFY(folder.appendRecord(record(bo, QStringLiteral("kat"), false, 1, QStringLiteral("2026-03-03T09:00:00"))));
     QVERIFY(folder.appendRecord(record(bo, QStringLiteral("kat"), true, 2, QStringLiteral("2026-03-03T09:01:00"))));
 
-    ClassSession session(dir.path());
+    groep::ClassSession session(dir.path());
     GroepWindow window(session);
     window.reload();
     QTableWidget *table = window.overviewTable();
@@ -467,7 +467,7 @@ void TestGroepWindow::overviewAndChildPageAsPdf()
 {
     QTemporaryDir dir;
     const QList<groep::Child> children = makeClass(dir.filePath(QStringLiteral("klas")), {QStringLiteral("Fenna")});
-    ClassSession session(dir.filePath(QStringLiteral("klas")));
+    groep::ClassSession session(dir.filePath(QStringLiteral("klas")));
     GroepWindow window(session);
     window.reload();
     const auto text = [](const QString &pdf) {
@@ -503,7 +503,7 @@ void TestGroepWindow::waitingRecordsAreShown()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("klas"));
     const QList<groep::Child> children = makeClass(path, {QStringLiteral("Mees")});
-    ClassSession session(path);
+    groep::ClassSession session(path);
     session.setPlayer(children[0]);
     QVERIFY(QDir(path).removeRecursively());
     CheckRecord check = record({}, QStringLiteral("ik"), true, 1, QStringLiteral("2026-03-02T09:00:00"));

@@ -1,6 +1,6 @@
 #include "groepwindow.h"
 
-#include "classsession.h"
+#include "groep/classsession.h"
 #include "groep/csvimport.h"
 #include "groep/limits.h"
 #include "groep/signs.h"
@@ -88,7 +88,7 @@ private:
 
 }  // namespace
 
-GroepWindow::GroepWindow(ClassSession &session, QWidget *parent) : QDialog(parent), m_session(session)
+GroepWindow::GroepWindow(groep::ClassSession &session, QWidget *parent) : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("groepVenster"));
     setWindowTitle(kTitle);

@@ -27,14 +27,15 @@ class QTabWidget;
 class QTableWidget;
 
 namespace tobbelwerk {
-
+namespace groep {
 class ClassSession;
+}
 
 class GroepWindow : public QDialog
 {
     Q_OBJECT
 public:
-    GroepWindow(ClassSession &session, QWidget *parent = nullptr);
+    GroepWindow(groep::ClassSession &session, QWidget *parent = nullptr);
     ~GroepWindow() override;
 
     // Reads the class and its records again and shows them.
@@ -89,7 +90,7 @@ private:
     void savePdf(const QString &suggestedName, const std::function<bool(const QString &, QString *)> &write);
     void changed(const QString &reason);
 
-    ClassSession &m_session;
+    groep::ClassSession &m_session;
     ClassOverview m_overview;
     std::unique_ptr<QPrinter> m_printer;
 

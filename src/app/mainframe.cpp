@@ -1,7 +1,7 @@
 #include "mainframe.h"
 
 #include "chooserthemes.h"
-#include "classsession.h"
+#include "groep/classsession.h"
 #include "groepwindow.h"
 #include "exercise/exerciselayout.h"
 #include "exercise/exercisescreen.h"
@@ -144,7 +144,7 @@ void MainFrame::setUp()
     m_client->setPalette(pal);
     setCentralWidget(m_client);
 
-    m_class = std::make_unique<ClassSession>();
+    m_class = std::make_unique<groep::ClassSession>();
     createActions();
     createMenus();
     m_chooserThemes = new ChooserThemes(this);
@@ -659,7 +659,7 @@ void MainFrame::setClassFolder(const QString &commandLineFolder)
     // The teacher's window holds the session it was made with.
     delete m_groepWindow;
     m_groepWindow = nullptr;
-    m_class = std::make_unique<ClassSession>(commandLineFolder);
+    m_class = std::make_unique<groep::ClassSession>(commandLineFolder);
     // The screens hold the session they were handed.
     for (const auto &exercise : m_exercises) {
         if (exercise)

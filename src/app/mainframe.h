@@ -23,6 +23,9 @@ class QMenu;
 class QThread;
 
 namespace tobbelwerk {
+namespace groep {
+class ClassSession;
+}
 
 class WelcomeScreen;
 class ThemeChooser;
@@ -40,7 +43,6 @@ struct StoredTheme;
 class Speaker;
 class WorksheetDialog;
 class ChooserThemes;
-class ClassSession;
 class WieBenJijScreen;
 class PlayerBadge;
 class WordChecks;
@@ -144,7 +146,7 @@ public:
     // The class: --groep-map for this run (call before start()); the
     // session that knows who plays and records her checks.
     void setClassFolder(const QString &commandLineFolder);
-    ClassSession &classSession() const { return *m_class; }
+    groep::ClassSession &classSession() const { return *m_class; }
     // "Wie ben jij?", made on first use and filled with the class as read
     // now.
     WieBenJijScreen &wieBenJijScreen();
@@ -238,7 +240,7 @@ private:
     WorksheetDialog *m_worksheetDialog = nullptr;
     QAction *m_groepAction = nullptr;
     GroepWindow *m_groepWindow = nullptr;
-    std::unique_ptr<ClassSession> m_class;
+    std::unique_ptr<groep::ClassSession> m_class;
     WieBenJijScreen *m_wieBenJij = nullptr;
     PlayerBadge *m_badge = nullptr;
 

@@ -6,17 +6,17 @@
 // class read. Checks are recorded only while a child chosen on "Wie ben
 // jij?" plays; they are written by a FolderRecorder on a thread of its own.
 
-#include "groep/classfolder.h"
-#include "groep/recorder.h"
+#include "classfolder.h"
+#include "recorder.h"
 
 #include <QString>
 
 #include <memory>
 #include <optional>
 
-namespace tobbelwerk {
+namespace tobbelwerk::groep {
 
-class ClassSession : public groep::CheckRecorder
+class ClassSession : public CheckRecorder
 {
 public:
     // `commandLineFolder`: --groep-map for this run; empty: the usual folder.
@@ -25,11 +25,11 @@ public:
 
     QString folderPath() const;
     // The folder with this computer's identity (read once).
-    groep::ClassFolder folder();
+    ClassFolder folder();
     // Whether the folder holds a class (one directory listing).
     bool hasClass() const;
     // The class, read now; its children by name.
-    groep::ClassRead readClass();
+    ClassRead readClass();
 
     // The teacher chose another class folder (kept in the settings by her
     // window): records written from now go there.
@@ -37,15 +37,15 @@ public:
 
     // Who plays: nobody until a child is chosen; nobody again when the class
     // is gone or she was removed.
-    void setPlayer(std::optional<groep::Child> child);
-    const std::optional<groep::Child> &player() const { return m_player; }
+    void setPlayer(std::optional<Child> child);
+    const std::optional<Child> &player() const { return m_player; }
 
     // Hands the record to the folder recorder with the player's id; dropped
     // when nobody plays. Returns at once.
-    void record(groep::CheckRecord record) override;
+    void record(CheckRecord record) override;
 
     // The folder recorder, made when first needed.
-    groep::FolderRecorder &recorder();
+    FolderRecorder &recorder();
     bool hasRecorder() const { return m_recorder != nullptr; }
     // How many records wait in the local queue; tries the folder again.
     int waitingRecords();
@@ -55,9 +55,9 @@ public:
 
 private:
     QString m_commandLineFolder;
-    std::optional<groep::ComputerIdentity> m_computer;
-    std::unique_ptr<groep::FolderRecorder> m_recorder;
-    std::optional<groep::Child> m_player;
+    std::optional<ComputerIdentity> m_computer;
+    std::unique_ptr<FolderRecorder> m_recorder;
+    std::optional<Child> m_player;
 };
 
-}  // namespace tobbelwerk
+}  // namespace tobbelwerk::groep

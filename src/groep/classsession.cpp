@@ -2,7 +2,7 @@
 
 #include <QStandardPaths>
 
-namespace tobbelwerk {
+namespace tobbelwerk::groep {
 
 ClassSession::ClassSession(QString commandLineFolder) : m_commandLineFolder(std::move(commandLineFolder)) {}
 
@@ -16,24 +16,24 @@ QString ClassSession::localFolder()
 
 QString ClassSession::folderPath() const
 {
-    return groep::classFolderPath(m_commandLineFolder);
+    return classFolderPath(m_commandLineFolder);
 }
 
-groep::ClassFolder ClassSession::folder()
+ClassFolder ClassSession::folder()
 {
     if (!m_computer)
-        m_computer = groep::computerIdentity(localFolder());
-    return groep::ClassFolder(folderPath(), *m_computer);
+        m_computer = computerIdentity(localFolder());
+    return ClassFolder(folderPath(), *m_computer);
 }
 
 bool ClassSession::hasClass() const
 {
-    return groep::ClassFolder::hasClass(folderPath());
+    return ClassFolder::hasClass(folderPath());
 }
 
-groep::ClassRead ClassSession::readClass()
+ClassRead ClassSession::readClass()
 {
-    groep::ClassRead read = folder().readClass();
+    ClassRead read = folder().readClass();
     read.list.sortByName();
     return read;
 }
@@ -46,7 +46,7 @@ void ClassSession::folderChanged()
     m_player.reset();
 }
 
-void ClassSession::setPlayer(std::optional<groep::Child> child)
+void ClassSession::setPlayer(std::optional<Child> child)
 {
     m_player = std::move(child);
     // Made now, not at her first check: making it reads the local queue.
@@ -54,14 +54,14 @@ void ClassSession::setPlayer(std::optional<groep::Child> child)
         recorder();
 }
 
-groep::FolderRecorder &ClassSession::recorder()
+FolderRecorder &ClassSession::recorder()
 {
     if (!m_recorder)
-        m_recorder = std::make_unique<groep::FolderRecorder>(folder(), localFolder());
+        m_recorder = std::make_unique<FolderRecorder>(folder(), localFolder());
     return *m_recorder;
 }
 
-void ClassSession::record(groep::CheckRecord record)
+void ClassSession::record(CheckRecord record)
 {
     if (!m_player)
         return;
@@ -71,9 +71,9 @@ void ClassSession::record(groep::CheckRecord record)
 
 int ClassSession::waitingRecords()
 {
-    groep::FolderRecorder &folderRecorder = recorder();
+    FolderRecorder &folderRecorder = recorder();
     folderRecorder.retry();
     return folderRecorder.waiting();
 }
 
-}  // namespace tobbelwerk
+}  // namespace tobbelwerk::groep
