@@ -48,7 +48,7 @@ private slots:
         registerFonts();
         FakeSpeaker speaker;
         MainFrame frame(speaker);
-        frame.hakkenAction()->setChecked(true);
+        frame.kindAction(QStringLiteral("hakken"))->setChecked(true);
         for (const ThemeId id : {ThemeId::Lente, ThemeId::Tuin}) {
             QElapsedTimer timer;
             timer.start();
@@ -68,7 +68,7 @@ private slots:
         registerFonts();
         FakeSpeaker speaker;
         MainFrame frame(speaker);
-        frame.plakkenAction()->setChecked(true);
+        frame.kindAction(QStringLiteral("plakken"))->setChecked(true);
         for (const ThemeId id : {ThemeId::Lente, ThemeId::Tuin}) {
             QElapsedTimer timer;
             timer.start();
@@ -88,7 +88,7 @@ private slots:
         registerFonts();
         FakeSpeaker speaker;
         MainFrame frame(speaker);
-        frame.plakkenAction()->setChecked(true);
+        frame.kindAction(QStringLiteral("plakken"))->setChecked(true);
         auto &plakken = static_cast<PlakkenScreen &>(frame.exerciseScreen(ThemeId::Lente));
         plakken.Show();
         const int wrong = plakken.rightChoice() == 0 ? 1 : 0;
@@ -104,7 +104,7 @@ private slots:
         registerFonts();
         FakeSpeaker speaker;
         MainFrame frame(speaker);
-        frame.hakkenAction()->setChecked(true);
+        frame.kindAction(QStringLiteral("hakken"))->setChecked(true);
         auto &hakken = static_cast<HakkenScreen &>(frame.exerciseScreen(ThemeId::Lente));
         hakken.Show();
         QBENCHMARK

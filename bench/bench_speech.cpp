@@ -212,7 +212,7 @@ int main(int argc, char *argv[])
     }
     // The tiles of the Hakken screen, each saying its sound unit.
     screen.Hide();
-    frame.hakkenAction()->setChecked(true);
+    frame.kindAction(QStringLiteral("hakken"))->setChecked(true);
     auto &hakken = static_cast<HakkenScreen &>(frame.exerciseScreen(ThemeId::Vakantie));
     hakken.Show();
     settle(player, 300);

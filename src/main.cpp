@@ -2,6 +2,7 @@
 #include "app/mainframe.h"
 #include "groep/groepcommand.h"
 #include "platform/fonts.h"
+#include "platform/settings.h"
 #include "worksheet/worksheetcommand.h"
 
 #include <QApplication>
@@ -80,6 +81,8 @@ public:
 
 int main(int argc, char *argv[])
 {
+    // Before any command or window reads a setting.
+    tobbelwerk::useProgramNames();
     // "--groep-import" and "--groep-export" change or read the class and end
     // without a window.
     if (const std::optional<int> exitCode = tobbelwerk::groep::runGroepCommand(argc, argv))

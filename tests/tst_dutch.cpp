@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
@@ -57,6 +58,16 @@ private slots:
         QMessageBox box(QMessageBox::Question, QStringLiteral("Vraag"), QStringLiteral("Zeker?"),
                         QMessageBox::StandardButton(button), m_frame.get());
         QCOMPARE(box.button(QMessageBox::StandardButton(button))->text().remove(u'&'), dutch);
+    }
+
+    // Dates and numbers are Dutch whatever the computer's language (the
+    // test runs with LANG=C or en_US): month names, the decimal comma.
+    void localeIsDutch()
+    {
+        QCOMPARE(QLocale().language(), QLocale::Dutch);
+        QCOMPARE(QLocale().toString(QDate(2026, 12, 14), QStringLiteral("d MMMM yyyy")),
+                 QStringLiteral("14 december 2026"));
+        QCOMPARE(QLocale().toString(12.5, 'f', 1), QStringLiteral("12,5"));
     }
 
     // Qt's own file dialog (as used where the desktop offers none) and

@@ -25,7 +25,7 @@ struct Fixture {
     {
         screen->Show();
     }
-    test::StubNavigator nav;
+    testing::StubNavigator nav;
     std::unique_ptr<ExerciseScreen> screen;
 
     ExerciseScreen *operator->() const { return screen.get(); }

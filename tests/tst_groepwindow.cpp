@@ -94,7 +94,7 @@ private slots:
         QVERIFY(m_settings.isValid());
         QStandardPaths::setTestModeEnabled(true);
     }
-    void init() { test::PrivateSettings::clear(); }
+    void init() { testing::PrivateSettings::clear(); }
 
     void wordExerciseRecordsEveryCheck();
     void hakkenRecordsEveryCheck();
@@ -109,7 +109,7 @@ private slots:
     void waitingRecordsAreShown();
 
 private:
-    test::PrivateSettings m_settings;
+    testing::PrivateSettings m_settings;
 };
 
 // A wrong then a right check of one word: attempts 1 and 2 with what was
@@ -117,7 +117,7 @@ private:
 // after STOP nothing is recorded until a word is chosen again.
 void TestGroepWindow::wordExerciseRecordsEveryCheck()
 {
-    test::StubNavigator navigator;
+    testing::StubNavigator navigator;
     ExerciseScreen screen(theme(ThemeId::Familie), exerciseLayout(ThemeId::Familie), navigator);
     groep::MemoryRecorder recorder;
     screen.wordChecks().setRecorder(&recorder, false, QStringLiteral("familie"));
@@ -165,7 +165,7 @@ void TestGroepWindow::wordExerciseRecordsEveryCheck()
 // "Hakken" records the boxes as the answer, an empty box as "_".
 void TestGroepWindow::hakkenRecordsEveryCheck()
 {
-    test::StubNavigator navigator;
+    testing::StubNavigator navigator;
     HakkenScreen screen(theme(ThemeId::Vakantie), exerciseLayout(ThemeId::Vakantie), navigator);
     groep::MemoryRecorder recorder;
     screen.wordChecks().setRecorder(&recorder, true, QStringLiteral("Zomer"));
@@ -212,7 +212,7 @@ void TestGroepWindow::hakkenRecordsEveryCheck()
 // after the right one is no check; the loudspeaker counts as listening again.
 void TestGroepWindow::plakkenRecordsEveryChoice()
 {
-    test::StubNavigator navigator;
+    testing::StubNavigator navigator;
     PlakkenScreen screen(theme(ThemeId::Pasen), exerciseLayout(ThemeId::Pasen), navigator);
     groep::MemoryRecorder recorder;
     screen.wordChecks().setRecorder(&recorder, false, QStringLiteral("pasen"));

@@ -31,7 +31,7 @@ namespace {
 struct Hakken {
     explicit Hakken(const QString &word = QStringLiteral("huis")) : frame(std::make_unique<MainFrame>(speaker))
     {
-        frame->hakkenAction()->trigger();
+        frame->kindAction(QStringLiteral("hakken"))->trigger();
         for (const Theme &t : themes()) {
             for (const ThemeEntry &entry : t.entries) {
                 if (QLatin1StringView(entry.word.data(), qsizetype(entry.word.size())) == word) {
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(m_settings.isValid());
     }
 
-    void init() { test::PrivateSettings::clear(); }
+    void init() { testing::PrivateSettings::clear(); }
 
     // Tiles fill the boxes in turn, each saying its sound; the check turns
     // them all green, says the word in its sounds and whole, and shows an
@@ -219,20 +219,20 @@ private slots:
         {
             FakeSpeaker speaker;
             MainFrame frame(speaker);
-            QVERIFY(frame.schrijvenAction()->isChecked());
+            QVERIFY(frame.kindAction(QStringLiteral("schrijven"))->isChecked());
             QVERIFY(dynamic_cast<ExerciseScreen *>(&frame.exerciseScreen(ThemeId::Tuin)));
             QCOMPARE(frame.oefeningMenu()->actions().mid(0, 2),
-                     (QList<QAction *>{frame.schrijvenAction(), frame.hakkenAction()}));
+                     (QList<QAction *>{frame.kindAction(QStringLiteral("schrijven")), frame.kindAction(QStringLiteral("hakken"))}));
             QVERIFY(frame.oefeningMenu()->actions().contains(frame.hakkenHarderAction()));
-            QCOMPARE(frame.hakkenAction()->text(), QStringLiteral("&Hakken"));
-            frame.hakkenAction()->trigger();
-            QVERIFY(!frame.schrijvenAction()->isChecked());
+            QCOMPARE(frame.kindAction(QStringLiteral("hakken"))->text(), QStringLiteral("&Hakken"));
+            frame.kindAction(QStringLiteral("hakken"))->trigger();
+            QVERIFY(!frame.kindAction(QStringLiteral("schrijven"))->isChecked());
             QVERIFY(!frame.hakkenHarderAction()->isChecked());
             frame.hakkenHarderAction()->trigger();
         }
         FakeSpeaker speaker;
         MainFrame frame(speaker);
-        QVERIFY(frame.hakkenAction()->isChecked());
+        QVERIFY(frame.kindAction(QStringLiteral("hakken"))->isChecked());
         frame.start();
         frame.aftrek2()->trigger();
         auto *chooser = dynamic_cast<ThemeChooser *>(&frame.themeChooser());
@@ -248,7 +248,7 @@ private slots:
         QVERIFY(frame.isEnabled());
         QVERIFY(chooser->isVisible());
 
-        frame.schrijvenAction()->trigger();
+        frame.kindAction(QStringLiteral("schrijven"))->trigger();
         QVERIFY(dynamic_cast<ExerciseScreen *>(&frame.exerciseScreen(ThemeId::Tuin)));
     }
 
@@ -258,7 +258,7 @@ private slots:
     {
         FakeSpeaker speaker;
         MainFrame frame(speaker);
-        frame.hakkenAction()->trigger();
+        frame.kindAction(QStringLiteral("hakken"))->trigger();
         QImage image(60, 40, QImage::Format_RGB32);
         image.fill(Qt::darkYellow);
         QList<qint16> tone(4000);
@@ -287,7 +287,7 @@ private slots:
     }
 
 private:
-    test::PrivateSettings m_settings;
+    testing::PrivateSettings m_settings;
 };
 
 QTEST_MAIN(TestHakken)

@@ -99,13 +99,69 @@ class TestKlanken : public QObject
     Q_OBJECT
 
 private slots:
+    // Units said alike, which "Welke letter hoor je?" never shows together.
+    void soundsAlike_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("alike");
+        QTest::newRow("ei ij") << "ei"
+                               << "ij" << true;
+        QTest::newRow("ij ei") << "ij"
+                               << "ei" << true;
+        QTest::newRow("y ij") << "y"
+                              << "ij" << true;
+        QTest::newRow("au ou") << "au"
+                               << "ou" << true;
+        QTest::newRow("g ch") << "g"
+                              << "ch" << true;
+        QTest::newRow("c s") << "c"
+                             << "s" << true;
+        QTest::newRow("c k") << "c"
+                             << "k" << true;
+        QTest::newRow("k s") << "k"
+                             << "s" << false;
+        QTest::newRow("ui ou") << "ui"
+                               << "ou" << false;
+        QTest::newRow("ng nk") << "ng"
+                               << "nk" << false;
+        QTest::newRow("f v") << "f"
+                             << "v" << false;
+        QTest::newRow("a a") << "a"
+                             << "a" << false;
+    }
+    void soundsAlike()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, alike);
+        QCOMPARE(klanken::soundsAlike(a, b), alike);
+    }
+    // Every two units whose clips are the very same sound are said alike.
+    void unitsWithOneClipSoundAlike()
+    {
+        const QStringList &units = klanken::allUnits();
+        int same = 0;
+        for (qsizetype i = 0; i < units.size(); ++i) {
+            const QByteArray first = builtInClip(soundClipKey(units[i])).samples;
+            QVERIFY2(!first.isEmpty(), qPrintable(units[i]));
+            for (qsizetype j = i + 1; j < units.size(); ++j) {
+                if (builtInClip(soundClipKey(units[j])).samples != first)
+                    continue;
+                ++same;
+                QVERIFY2(klanken::soundsAlike(units[i], units[j]), qPrintable(units[i] + u' ' + units[j]));
+            }
+        }
+        QVERIFY(same >= 4);  // c s, g ch, ei ij y, au ou
+    }
+
     void initTestCase()
     {
         registerFonts();
         QVERIFY(m_settings.isValid());
     }
 
-    void init() { test::PrivateSettings::clear(); }
+    void init() { testing::PrivateSettings::clear(); }
 
     // Every word of the five built-in themes, split by hand.
     void builtInWords()
@@ -248,6 +304,22 @@ private slots:
                                     << "ui t b r e ng e n";
         QTest::newRow("zingen") << "zingen"
                                 << "z i ng e n";
+        // After a long or two-letter vowel, an n before g or k ends the
+        // first part of a compound; after a short vowel ng and nk stay.
+        QTest::newRow("tuinkant") << "tuinkant"
+                                  << "t ui n k a n t";
+        QTest::newRow("wijnglas") << "wijnglas"
+                                  << "w ij n g l a s";
+        QTest::newRow("woonkuil") << "woonkuil"
+                                  << "w oo n k ui l";
+        QTest::newRow("steenkar") << "steenkar"
+                                  << "s t ee n k a r";
+        QTest::newRow("zoenkus") << "zoenkus"
+                                 << "z oe n k u s";
+        QTest::newRow("bank") << "bank"
+                              << "b a nk";
+        QTest::newRow("koning") << "koning"
+                                << "k o n i ng";
         // Open syllables: a single vowel stays one letter.
         QTest::newRow("tomaat") << "tomaat"
                                 << "t o m aa t";
@@ -524,7 +596,7 @@ private slots:
         layout.pictureSlots.at(std::size_t(theme(id).entries.at(std::size_t(index)).pictureIndex)).clip = &own;
         struct {
             FakeSpeaker speaker;
-            test::StubNavigator nav;
+            testing::StubNavigator nav;
         } e;
         auto screen = std::make_unique<ExerciseScreen>(theme(id), layout, e.nav, e.speaker);
         screen->setSaysSoundsAfterRight(true);
@@ -581,7 +653,7 @@ private slots:
     }
 
 private:
-    test::PrivateSettings m_settings;
+    testing::PrivateSettings m_settings;
 };
 
 QTEST_MAIN(TestKlanken)

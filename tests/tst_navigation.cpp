@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QtTest>
+#include <QHash>
 
 #include <memory>
 
@@ -283,8 +284,41 @@ private slots:
                 items << a->text();
         }
         QCOMPARE(items, (QStringList{"&Basis", "&Geluid", "&Klanken na een goed antwoord", "&Oefening",
-                                     "&Bekende klanken\u2026", "&Eigen thema's", "Thema &maken of wijzigen…",
-                                     "&Werkblad…", "&Groep en voortgang…", "&1 Kies een thema", "&2 Tot ziens"}));
+                                     "Bekende k&lanken\u2026", "&Eigen thema's", "Thema &maken of wijzigen…",
+                                     "&Werkblad…", "Groep en &voortgang…", "&1 Kies een thema", "&2 Tot ziens"}));
+    }
+
+    // Every menu of the frame reaches each item with a letter of its own, so
+    // that Alt+O then one key always does one thing ("G" Geluid, "B" Basis).
+    void mnemonicsAreUnique()
+    {
+        Frame f;
+        f.frame->aftrek2()->trigger();
+        QList<QMenu *> menus{f.frame->aftrek()};
+        for (qsizetype m = 0; m < menus.size(); ++m) {
+            QMetaObject::invokeMethod(menus[m], "aboutToShow");
+            QHash<QChar, QString> seen;
+            for (QAction *a : menus[m]->actions()) {
+                if (a->menu())
+                    menus << a->menu();
+                const QString text = a->text();
+                for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+                    if (text[i] != u'&')
+                        continue;
+                    if (text[i + 1] == u'&') {
+                        ++i;
+                        continue;
+                    }
+                    const QChar key = text[i + 1].toLower();
+                    QVERIFY2(!seen.contains(key),
+                             qPrintable(QStringLiteral("%1: %2 and %3").arg(menus[m]->title(), seen.value(key), text)));
+                    seen.insert(key, text);
+                    break;
+                }
+            }
+            QVERIFY2(!seen.isEmpty(), qPrintable(menus[m]->title()));
+        }
+        QCOMPARE(menus.size(), 3);  // OPENEN, Oefening, Eigen thema's
     }
 };
 

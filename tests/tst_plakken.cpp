@@ -34,7 +34,7 @@ namespace {
 struct Plakken {
     explicit Plakken(const QString &word = QStringLiteral("huis")) : frame(std::make_unique<MainFrame>(speaker))
     {
-        frame->plakkenAction()->trigger();
+        frame->kindAction(QStringLiteral("plakken"))->trigger();
         for (const Theme &t : themes()) {
             for (const ThemeEntry &entry : t.entries) {
                 if (QLatin1StringView(entry.word.data(), qsizetype(entry.word.size())) == word) {
@@ -94,7 +94,7 @@ private slots:
         QVERIFY(m_settings.isValid());
     }
 
-    void init() { test::PrivateSettings::clear(); }
+    void init() { testing::PrivateSettings::clear(); }
 
     // The sounds apart as the word comes; the right picture turns green,
     // the word is said whole and an animal comes.
@@ -180,13 +180,13 @@ private slots:
             FakeSpeaker speaker;
             MainFrame frame(speaker);
             QCOMPARE(frame.oefeningMenu()->actions().mid(0, 3),
-                     (QList<QAction *>{frame.schrijvenAction(), frame.hakkenAction(), frame.plakkenAction()}));
-            QCOMPARE(frame.plakkenAction()->text(), QStringLiteral("&Plakken"));
-            frame.plakkenAction()->trigger();
+                     (QList<QAction *>{frame.kindAction(QStringLiteral("schrijven")), frame.kindAction(QStringLiteral("hakken")), frame.kindAction(QStringLiteral("plakken"))}));
+            QCOMPARE(frame.kindAction(QStringLiteral("plakken"))->text(), QStringLiteral("&Plakken"));
+            frame.kindAction(QStringLiteral("plakken"))->trigger();
         }
         FakeSpeaker speaker;
         MainFrame frame(speaker);
-        QVERIFY(frame.plakkenAction()->isChecked());
+        QVERIFY(frame.kindAction(QStringLiteral("plakken"))->isChecked());
         frame.start();
         frame.aftrek2()->trigger();
         auto *chooser = dynamic_cast<ThemeChooser *>(&frame.themeChooser());
@@ -213,7 +213,7 @@ private slots:
     {
         FakeSpeaker speaker;
         MainFrame frame(speaker);
-        frame.plakkenAction()->trigger();
+        frame.kindAction(QStringLiteral("plakken"))->trigger();
         OwnTheme theme;
         theme.name = QStringLiteral("Bos");
         for (const auto &[word, colour] : {std::pair{"eikel", Qt::darkYellow}, std::pair{"boei", Qt::darkGreen}}) {
@@ -261,18 +261,18 @@ private slots:
             MainFrame frame(speaker);
             QCOMPARE(frame.knownUnits(), klanken::allUnits());
             QVERIFY(frame.aftrek()->actions().contains(frame.knownSoundsAction()));
-            QCOMPARE(frame.knownSoundsAction()->text(), QStringLiteral("&Bekende klanken\u2026"));
-            QCOMPARE(frame.plakkenScreen(ThemeId::Vakantie).usableWords().size(), kWordCount);
+            QCOMPARE(frame.knownSoundsAction()->text(), QStringLiteral("Bekende k&lanken\u2026"));
+            QCOMPARE(frame.exerciseWindow<PlakkenScreen>(QStringLiteral("plakken"), ThemeId::Vakantie).usableWords().size(), kWordCount);
             // Taken at once by a screen that is already made.
             frame.setKnownUnits(klanken::unitsUpToGroup(3));
-            QCOMPARE(frame.plakkenScreen(ThemeId::Vakantie).usableWords(), (QList<int>{2, 3, 4, 5, 17}));
+            QCOMPARE(frame.exerciseWindow<PlakkenScreen>(QStringLiteral("plakken"), ThemeId::Vakantie).usableWords(), (QList<int>{2, 3, 4, 5, 17}));
         }
         FakeSpeaker speaker;
         MainFrame frame(speaker);
         QCOMPARE(frame.knownUnits(), klanken::unitsUpToGroup(3));
         // zee, doek, emmer, ijs and tent of vakantie.
-        PlakkenScreen &plakken = frame.plakkenScreen(ThemeId::Vakantie);
-        HakkenScreen &hakken = frame.hakkenScreen(ThemeId::Vakantie);
+        PlakkenScreen &plakken = frame.exerciseWindow<PlakkenScreen>(QStringLiteral("plakken"), ThemeId::Vakantie);
+        HakkenScreen &hakken = frame.exerciseWindow<HakkenScreen>(QStringLiteral("hakken"), ThemeId::Vakantie);
         QCOMPARE(plakken.usableWords(), (QList<int>{2, 3, 4, 5, 17}));
         QCOMPARE(hakken.usableWords(), (QList<int>{2, 3, 4, 5, 17}));
         QCOMPARE(plakken.word(), QStringLiteral("zee"));
@@ -324,7 +324,7 @@ private slots:
     }
 
 private:
-    test::PrivateSettings m_settings;
+    testing::PrivateSettings m_settings;
 };
 
 QTEST_MAIN(TestPlakken)

@@ -5,6 +5,7 @@
 #include "platform/controlarray.h"
 #include "platform/plaintext.h"
 #include "platform/screen.h"
+#include "platform/settings.h"
 #include "platform/statusbar.h"
 #include "platform/twips.h"
 
@@ -14,6 +15,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSemaphore>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <QTextDocument>
 
@@ -47,6 +51,46 @@ class TestPlatform : public QObject
 {
     Q_OBJECT
 private slots:
+    // The settings file lives under the program's own domain; a file an
+    // earlier version kept under "Unknown Organization" is moved over once
+    // and never overwrites a newer one.
+    void settingsFileMovesOnce()
+    {
+        QTemporaryDir config;
+        const QString oldFile = config.filePath(QStringLiteral("Unknown Organization/tobbelwerk.conf"));
+        const QString newFile = config.filePath(QStringLiteral("example.org/tobbelwerk.conf"));
+        QVERIFY(!moveOldSettingsFile(config.path()));  // nothing to move
+        QVERIFY(QDir().mkpath(QFileInfo(oldFile).path()));
+        QFile old(oldFile);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("[General]\ngeluid=false\n");
+        old.close();
+        QVERIFY(moveOldSettingsFile(config.path()));
+        QFile moved(newFile);
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        QCOMPARE(moved.readAll(), QByteArray("[General]\ngeluid=false\n"));
+        QVERIFY(!QFileInfo::exists(oldFile));
+
+        // A second old file (an older copy run again) leaves the new one alone.
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("[General]\ngeluid=true\n");
+        old.close();
+        QVERIFY(!moveOldSettingsFile(config.path()));
+        moved.close();
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        QCOMPARE(moved.readAll(), QByteArray("[General]\ngeluid=false\n"));
+
+        // Qt takes the domain for the folder when no organisation is named,
+        // and the data folders stay where the themes and the class are.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+        useProgramNames();
+        QCOMPARE(QSettings().fileName(), newFile);
+        QVERIFY(
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).endsWith(QStringLiteral("/tobbelwerk")));
+        QVERIFY(!QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                     .endsWith(QStringLiteral("/tobbelwerk/tobbelwerk")));
+    }
+
     void units_data()
     {
         QTest::addColumn<double>("value");

@@ -169,7 +169,7 @@ void TestScaling::exerciseScreenScalesAsAWhole()
 {
     QFETCH(ThemeId, id);
     QFETCH(bool, checked);
-    test::StubNavigator nav;
+    testing::StubNavigator nav;
     ExerciseScreen e(theme(id), exerciseLayout(id), nav);
     e.Show();
     if (checked) {
@@ -208,7 +208,7 @@ void TestScaling::exerciseScreenScalesAsAWhole()
 // pixel for pixel, not the normal drawing stretched.
 void TestScaling::picturesAreDrawnForThePixelRatio()
 {
-    test::StubNavigator nav;
+    testing::StubNavigator nav;
     ExerciseScreen e(theme(ThemeId::Lente), exerciseLayout(ThemeId::Lente), nav);
     e.Show();
     e.cmdCreate_Click();

@@ -322,7 +322,7 @@ void TestSoak::startWorld()
     // known sounds they use, are driven by tst_hakken and tst_plakken).
     m_frame->oefeningMenu()->menuAction()->setVisible(false);
     m_frame->knownSoundsAction()->setVisible(false);
-    m_frame->schrijvenAction()->setChecked(true);
+    m_frame->kindAction(QStringLiteral("schrijven"))->setChecked(true);
     m_ended = false;
     m_welcomeLeft = false;
     m_creditsSeen = false;

@@ -31,8 +31,8 @@
 #include <memory>
 
 using namespace tobbelwerk;
-using tobbelwerk::test::le32;
-using tobbelwerk::test::wavFile;
+using tobbelwerk::testing::le32;
+using tobbelwerk::testing::wavFile;
 
 namespace {
 
@@ -44,7 +44,7 @@ struct Fixture {
         screen->cmdCreate()->click();
     }
     FakeSpeaker speaker;
-    test::StubNavigator nav;
+    testing::StubNavigator nav;
     std::unique_ptr<ExerciseScreen> screen;
 
     ExerciseScreen *operator->() const { return screen.get(); }
@@ -82,7 +82,7 @@ private slots:
         registerFonts();
         QVERIFY(m_settings.isValid());
     }
-    void init() { test::PrivateSettings::clear(); }
+    void init() { testing::PrivateSettings::clear(); }
 
     // --- the embedded clips -------------------------------------------------
 
@@ -528,7 +528,7 @@ private slots:
     }
 
 private:
-    test::PrivateSettings m_settings;
+    testing::PrivateSettings m_settings;
 };
 
 QTEST_MAIN(TestSpeech)

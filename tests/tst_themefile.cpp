@@ -42,8 +42,8 @@
 #include <iostream>
 
 using namespace tobbelwerk;
-using tobbelwerk::test::le32;
-using tobbelwerk::test::wavFile;
+using tobbelwerk::testing::le32;
+using tobbelwerk::testing::wavFile;
 
 namespace {
 

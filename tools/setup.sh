@@ -11,7 +11,7 @@ TOBBELWERK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # server, window manager and tools of the end-to-end tests, and what speech
 # needs.
 TOBBELWERK_PACKAGES=(
-    cmake g++ make pkg-config
+    cmake g++ make pkg-config ccache clang-format
     qt6-base-dev qt6-svg-dev libgl-dev
     fonts-texgyre fonts-liberation2 fonts-wine
     xvfb openbox xdotool imagemagick x11-utils

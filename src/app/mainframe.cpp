@@ -3,13 +3,13 @@
 #include "chooserthemes.h"
 #include "groep/classsession.h"
 #include "groepwindow.h"
-#include "exercise/exerciselayout.h"
 #include "exercise/exercisescreen.h"
-#include "exercise/hakkenscreen.h"
-#include "exercise/plakkenscreen.h"
+#include "exercise/soundsscreen.h"
+#include "exercise/ownthemelayout.h"
+#include "exercisekinds.h"
+#include "exercisewindows.h"
 #include "klanken/klanken.h"
 #include "knownsoundsdialog.h"
-#include "exercise/ownthemelayout.h"
 #include "editor/themeeditor.h"
 #include "platform/background.h"
 #include "platform/dutch.h"
@@ -23,6 +23,7 @@
 #include "shell/wiebenjijscreen.h"
 #include "groep/signs.h"
 #include "themefile/themestore.h"
+#include "sound/builtinclips.h"
 #include "sound/pulsespeaker.h"
 #include "sound/voice.h"
 #include "themefile/recording.h"
@@ -90,8 +91,8 @@ const QString kOwnThemeTitle = QStringLiteral("Eigen thema");
 // false; anything else is read as the default.
 const QString kSoundsAfterRightKey = QStringLiteral("klankenNaGoedAntwoord");
 
-// The settings key of "Oefening": "hakken", "plakken", or anything else for
-// the word exercise (the default).
+// The settings key of "Oefening": the key of a row of the table of exercise
+// kinds; anything else means the word exercise (the default).
 const QString kExerciseKindKey = QStringLiteral("oefening");
 
 // The settings key of "Hakken zonder aantal vakjes": true or false (the
@@ -145,6 +146,8 @@ void MainFrame::setUp()
     setCentralWidget(m_client);
 
     m_class = std::make_unique<groep::ClassSession>();
+    m_windows = std::make_unique<ExerciseWindows>(*this, *m_speaker, this);
+    m_windows->setRecorder(m_class.get());
     createActions();
     createMenus();
     m_chooserThemes = new ChooserThemes(this);
@@ -198,7 +201,7 @@ void MainFrame::createActions()
         keepSetting(kSoundKey, checked);
     });
 
-    m_groepAction = new QAction(QStringLiteral("&Groep en voortgang\u2026"), this);
+    m_groepAction = new QAction(QStringLiteral("Groep en &voortgang\u2026"), this);
     m_groepAction->setObjectName(QStringLiteral("groep"));
     connect(m_groepAction, &QAction::triggered, this, &MainFrame::openGroepWindow);
 
@@ -217,45 +220,27 @@ void MainFrame::createActions()
     m_klanken->setObjectName(QStringLiteral("klankenNaGoedAntwoord"));
     m_klanken->setCheckable(true);
     m_klanken->setChecked(soundsAfterRightSetting());
-    connect(m_klanken, &QAction::toggled, this, [this](bool checked) {
-        for (const auto &exercise : m_exercises) {
-            if (exercise)
-                exercise->setSaysSoundsAfterRight(checked);
-        }
-        if (m_ownScreen)
-            m_ownScreen->setSaysSoundsAfterRight(checked);
-    });
+    connect(m_klanken, &QAction::toggled, this, &MainFrame::optionsChanged);
     connect(m_klanken, &QAction::triggered, this, [this](bool checked) { keepSetting(kSoundsAfterRightKey, checked); });
 
     auto *kinds = new QActionGroup(this);
-    m_schrijven = kinds->addAction(QStringLiteral("&Woorden schrijven"));
-    m_schrijven->setObjectName(QStringLiteral("oefeningSchrijven"));
-    m_hakkenItem = kinds->addAction(QStringLiteral("&Hakken"));
-    m_hakkenItem->setObjectName(QStringLiteral("oefeningHakken"));
-    m_plakkenItem = kinds->addAction(QStringLiteral("&Plakken"));
-    m_plakkenItem->setObjectName(QStringLiteral("oefeningPlakken"));
-    for (QAction *kind : kinds->actions())
-        kind->setCheckable(true);
-    const QString kind = exerciseKindSetting();
-    (kind == u"hakken" ? m_hakkenItem : kind == u"plakken" ? m_plakkenItem : m_schrijven)->setChecked(true);
-    connect(kinds, &QActionGroup::triggered, this, [this](QAction *kind) {
-        keepSetting(kExerciseKindKey, kind == m_hakkenItem    ? QStringLiteral("hakken")
-                                      : kind == m_plakkenItem ? QStringLiteral("plakken")
-                                                              : QStringLiteral("schrijven"));
-    });
+    const QString chosen = exerciseKind(exerciseKindSetting()).key;
+    for (const ExerciseKind &kind : exerciseKinds()) {
+        QAction *item = kinds->addAction(kind.menuText);
+        item->setObjectName(kind.actionName);
+        item->setData(kind.key);
+        item->setCheckable(true);
+        item->setChecked(kind.key == chosen);
+        m_kindActions << item;
+    }
+    connect(kinds, &QActionGroup::triggered, this,
+            [this](QAction *kind) { keepSetting(kExerciseKindKey, kind->data().toString()); });
 
     m_hakkenHarder = new QAction(QStringLiteral("Hakken &zonder aantal vakjes"), this);
     m_hakkenHarder->setObjectName(QStringLiteral("hakkenZonderAantal"));
     m_hakkenHarder->setCheckable(true);
     m_hakkenHarder->setChecked(QSettings().value(kHakkenHarderKey).toString() == u"true");
-    connect(m_hakkenHarder, &QAction::toggled, this, [this](bool checked) {
-        for (const auto &hakken : m_hakken) {
-            if (hakken)
-                hakken->setShowsBoxCount(!checked);
-        }
-        if (m_ownHakken)
-            m_ownHakken->setShowsBoxCount(!checked);
-    });
+    connect(m_hakkenHarder, &QAction::toggled, this, &MainFrame::optionsChanged);
     connect(m_hakkenHarder, &QAction::triggered, this,
             [this](bool checked) { keepSetting(kHakkenHarderKey, checked); });
 
@@ -265,7 +250,8 @@ void MainFrame::createActions()
     if (const std::optional<QStringList> known = knownSoundUnits())
         m_knownUnits = *known;
     m_knownUnits.removeIf([](const QString &unit) { return !klanken::isUnit(unit); });
-    m_knownSounds = new QAction(QStringLiteral("&Bekende klanken\u2026"), this);
+    optionsChanged();
+    m_knownSounds = new QAction(QStringLiteral("Bekende k&lanken\u2026"), this);
     m_knownSounds->setObjectName(QStringLiteral("bekendeKlanken"));
     connect(m_knownSounds, &QAction::triggered, this, [this] {
         if (!isEnabled())
@@ -279,20 +265,46 @@ void MainFrame::createActions()
 void MainFrame::setKnownUnits(const QStringList &units)
 {
     m_knownUnits = units;
-    for (const auto &hakken : m_hakken) {
-        if (hakken)
-            hakken->setKnownUnits(units);
-    }
-    if (m_ownHakken)
-        m_ownHakken->setKnownUnits(units);
-    for (const auto &plakken : m_plakken) {
-        if (plakken)
-            plakken->setKnownUnits(units);
-    }
-    if (m_ownPlakken)
-        m_ownPlakken->setKnownUnits(units);
+    optionsChanged();
     if (!setKnownSoundUnits(units))
         tellTeacher(settingNotKeptMessage());
+}
+
+void MainFrame::optionsChanged()
+{
+    ExerciseOptions options;
+    options.knownUnits = m_knownUnits;
+    options.soundsAfterRight = m_klanken->isChecked();
+    options.showsBoxCount = !m_hakkenHarder->isChecked();
+    m_windows->setOptions(options);
+}
+
+QAction *MainFrame::kindAction(const QString &key) const
+{
+    for (QAction *item : m_kindActions) {
+        if (item->data().toString() == key)
+            return item;
+    }
+    return nullptr;
+}
+
+const ExerciseKind &MainFrame::currentKind() const
+{
+    for (QAction *item : m_kindActions) {
+        if (item->isChecked())
+            return exerciseKind(item->data().toString());
+    }
+    return exerciseKinds().constFirst();
+}
+
+ExerciseWindow &MainFrame::exerciseWindow(const QString &kindKey, ThemeId id)
+{
+    return m_windows->builtIn(exerciseKind(kindKey), id);
+}
+
+ExerciseScreen *MainFrame::ownThemeScreen() const
+{
+    return dynamic_cast<ExerciseScreen *>(m_windows->existingOwn(exerciseKinds().constFirst().key));
 }
 
 void MainFrame::keepSetting(const QString &key, const QVariant &value)
@@ -316,9 +328,7 @@ void MainFrame::createMenus()
     m_aftrek->addAction(m_klanken);
     m_oefening = m_aftrek->addMenu(QStringLiteral("&Oefening"));
     m_oefening->setObjectName(QStringLiteral("oefening"));
-    m_oefening->addAction(m_schrijven);
-    m_oefening->addAction(m_hakkenItem);
-    m_oefening->addAction(m_plakkenItem);
+    m_oefening->addActions(m_kindActions);
     m_oefening->addSeparator();
     m_oefening->addAction(m_hakkenHarder);
     m_aftrek->addAction(m_knownSounds);
@@ -393,8 +403,10 @@ ThemeEditor &MainFrame::themeEditor()
         m_editor = new ThemeEditor(themeStore(), *m_speaker, nullptr, this);
         connect(m_editor, &ThemeEditor::tryOut, this, [this](const OwnTheme &theme) {
             openOwnTheme(theme);
-            m_tryingOut = true;
-            m_ownScreen->installEventFilter(this);
+            if (ExerciseWindow *window = m_windows->visible()) {
+                m_tryingOut = &window->asScreen();
+                m_tryingOut->installEventFilter(this);
+            }
         });
         connect(m_editor, &ThemeEditor::themesChanged, this, [this] {
             // A theme saved in the editor is the one last worked on; after
@@ -551,36 +563,15 @@ bool MainFrame::openThemeFile(const QString &path)
 
 void MainFrame::openOwnTheme(const OwnTheme &theme)
 {
-    m_tryingOut = false;
-    if (!m_ownData || !(m_ownData->source() == theme)) {
-        // A screen stays bound to its theme for life: another theme gets a
-        // screen of its own.
-        m_ownHakken.reset();
-        m_ownPlakken.reset();
-        m_ownScreen.reset();
-        m_ownData = std::make_unique<OwnThemeScreenData>(theme);
-        m_ownScreen = makeExerciseWindow(m_ownData->theme(), m_ownData->layout());
-    }
+    if (m_tryingOut)
+        m_tryingOut->removeEventFilter(this);
+    m_tryingOut = nullptr;
+    // A window stays bound to its theme for life: another theme gets
+    // windows of its own.
+    m_windows->setOwnTheme(theme);
     m_lastTheme = theme.name;
     setFrameEnabled(false);
-    if (m_hakkenItem->isChecked()) {
-        if (!m_ownHakken) {
-            m_ownHakken = std::make_unique<HakkenScreen>(m_ownData->theme(), m_ownData->layout(), *this, *m_speaker);
-            m_ownHakken->setShowsBoxCount(!m_hakkenHarder->isChecked());
-            recordChecks(m_ownHakken->wordChecks(), m_ownData->theme());
-            m_ownHakken->setKnownUnits(m_knownUnits);
-        }
-        m_ownHakken->Show();
-    } else if (m_plakkenItem->isChecked()) {
-        if (!m_ownPlakken) {
-            m_ownPlakken = std::make_unique<PlakkenScreen>(m_ownData->theme(), m_ownData->layout(), *this, *m_speaker);
-            recordChecks(m_ownPlakken->wordChecks(), m_ownData->theme());
-            m_ownPlakken->setKnownUnits(m_knownUnits);
-        }
-        m_ownPlakken->Show();
-    } else {
-        m_ownScreen->Show();
-    }
+    m_windows->own(currentKind()).asScreen().Show();
     if (m_welcome)
         m_welcome->Hide();
     if (m_chooser)
@@ -647,38 +638,14 @@ void MainFrame::openWorksheetDialog()
     m_worksheetDialog->activateWindow();
 }
 
-void MainFrame::recordChecks(WordChecks &checks, const Theme &theme)
-{
-    const bool own = theme.id == ThemeId::Own;
-    checks.setRecorder(m_class.get(), own,
-                       own && m_ownData ? m_ownData->source().name : builtInWorksheetName(theme.id));
-}
-
 void MainFrame::setClassFolder(const QString &commandLineFolder)
 {
     // The teacher's window holds the session it was made with.
     delete m_groepWindow;
     m_groepWindow = nullptr;
     m_class = std::make_unique<groep::ClassSession>(commandLineFolder);
-    // The screens hold the session they were handed.
-    for (const auto &exercise : m_exercises) {
-        if (exercise)
-            recordChecks(exercise->wordChecks(), exercise->theme());
-    }
-    for (const auto &hakken : m_hakken) {
-        if (hakken)
-            recordChecks(hakken->wordChecks(), hakken->theme());
-    }
-    if (m_ownScreen)
-        recordChecks(m_ownScreen->wordChecks(), m_ownScreen->theme());
-    if (m_ownHakken)
-        recordChecks(m_ownHakken->wordChecks(), m_ownHakken->theme());
-    for (const auto &plakken : m_plakken) {
-        if (plakken)
-            recordChecks(plakken->wordChecks(), plakken->theme());
-    }
-    if (m_ownPlakken)
-        recordChecks(m_ownPlakken->wordChecks(), m_ownPlakken->theme());
+    // The windows hold the session they were handed.
+    m_windows->setRecorder(m_class.get());
 }
 
 Screen &MainFrame::screenAfterWelcome()
@@ -689,6 +656,22 @@ Screen &MainFrame::screenAfterWelcome()
     WieBenJijScreen &screen = wieBenJijScreen();
     if (screen.signButtons().isEmpty())
         return themeChooser();
+    return screen;
+}
+
+Screen &MainFrame::screenAfterChooser()
+{
+    // Without a class the design's way: the closing credits, then the end.
+    if (!m_class->hasClass())
+        return creditsScreen();
+    WieBenJijScreen &screen = wieBenJijScreen();
+    if (screen.signButtons().isEmpty())
+        return creditsScreen();
+    // The child who played is done; nothing is recorded until the next one
+    // has found her picture, and the question is said for her.
+    m_class->setPlayer(std::nullopt);
+    showPlayerBadge(false);
+    m_speaker->say(builtInClip(QStringLiteral("zin/wiebenjij")));
     return screen;
 }
 
@@ -725,6 +708,7 @@ void MainFrame::choosePlayer(const QString &childId)
             if (m_chooser)
                 m_chooser->Hide();
             wieBenJijScreen().Show();
+            m_speaker->say(builtInClip(QStringLiteral("zin/wiebenjij")));
         });
     }
     m_badge->setChild(childSign(*child));
@@ -747,8 +731,18 @@ void MainFrame::showPlayerBadge(bool shown)
 void MainFrame::classChanged()
 {
     const std::optional<groep::Child> &player = m_class->player();
-    if (!player)
+    if (!player) {
+        // A class made or imported while the chooser waits: the children
+        // find their pictures at once, not from the next start.
+        if (m_chooser && m_chooser->isVisible() && m_class->hasClass()) {
+            WieBenJijScreen &screen = wieBenJijScreen();
+            if (!screen.signButtons().isEmpty()) {
+                m_chooser->Hide();
+                screen.Show();
+            }
+        }
         return;
+    }
     const groep::ClassRead read = m_class->readClass();
     const groep::Child *still = read.list.find(player->id);
     if (!still) {
@@ -829,43 +823,10 @@ Screen &MainFrame::creditsScreen()
     return *m_credits;
 }
 
-HakkenScreen &MainFrame::hakkenScreen(ThemeId id)
-{
-    auto &slot = m_hakken.at(static_cast<std::size_t>(id));
-    if (!slot) {
-        slot = std::make_unique<HakkenScreen>(theme(id), exerciseLayout(id), *this, *m_speaker);
-        slot->setShowsBoxCount(!m_hakkenHarder->isChecked());
-        recordChecks(slot->wordChecks(), slot->theme());
-        slot->setKnownUnits(m_knownUnits);
-        keepAboveFrame(*slot);
-    }
-    return *slot;
-}
-
-PlakkenScreen &MainFrame::plakkenScreen(ThemeId id)
-{
-    auto &slot = m_plakken.at(static_cast<std::size_t>(id));
-    if (!slot) {
-        slot = std::make_unique<PlakkenScreen>(theme(id), exerciseLayout(id), *this, *m_speaker);
-        recordChecks(slot->wordChecks(), slot->theme());
-        slot->setKnownUnits(m_knownUnits);
-        keepAboveFrame(*slot);
-    }
-    return *slot;
-}
-
 Screen &MainFrame::exerciseScreen(ThemeId id)
 {
-    if (m_hakkenItem->isChecked())
-        return hakkenScreen(id);
-    if (m_plakkenItem->isChecked())
-        return plakkenScreen(id);
-    auto &slot = m_exercises.at(static_cast<std::size_t>(id));
-    if (!slot) {
-        slot = makeExerciseWindow(theme(id), exerciseLayout(id));
-    }
     m_lastTheme = builtInWorksheetName(id);
-    return *slot;
+    return m_windows->builtIn(currentKind(), id).asScreen();
 }
 
 Screen *MainFrame::existingScreen(const QString &objectName) const
@@ -875,70 +836,8 @@ Screen *MainFrame::existingScreen(const QString &objectName) const
         if (screen && screen->objectName() == objectName)
             return screen;
     }
-    for (const auto &exercise : m_exercises) {
-        if (exercise && exercise->objectName() == objectName)
-            return exercise.get();
-    }
-    if (m_ownScreen && m_ownScreen->objectName() == objectName)
-        return m_ownScreen.get();
-    for (const auto &hakken : m_hakken) {
-        if (hakken && hakken->objectName() == objectName)
-            return hakken.get();
-    }
-    for (const auto &plakken : m_plakken) {
-        if (plakken && plakken->objectName() == objectName)
-            return plakken.get();
-    }
-    return nullptr;
-}
-
-// Every exercise screen is a window of its own, not a child of the frame:
-// disabling the frame must not disable it. It is marked as belonging to the
-// frame so the window manager keeps it above the frame and gives it no
-// task-bar entry. It has no window icon of its own.
-void MainFrame::keepAboveFrame(Screen &screen)
-{
-    screen.winId();
-    winId();
-    if (QWindow *window = screen.windowHandle())
-        window->setTransientParent(windowHandle());
-}
-
-std::unique_ptr<ExerciseScreen> MainFrame::makeExerciseWindow(const Theme &theme, const ExerciseLayout &layout)
-{
-    auto screen = std::make_unique<ExerciseScreen>(theme, layout, *this, *m_speaker);
-    screen->setSaysSoundsAfterRight(m_klanken->isChecked());
-    recordChecks(screen->wordChecks(), theme);
-    keepAboveFrame(*screen);
-    return screen;
-}
-
-ExerciseScreen *MainFrame::openExerciseScreen() const
-{
-    for (const auto &exercise : m_exercises) {
-        if (exercise && exercise->isVisible())
-            return exercise.get();
-    }
-    if (m_ownScreen && m_ownScreen->isVisible())
-        return m_ownScreen.get();
-    return nullptr;
-}
-
-Screen *MainFrame::openSoundsScreen() const
-{
-    for (const auto &hakken : m_hakken) {
-        if (hakken && hakken->isVisible())
-            return hakken.get();
-    }
-    if (m_ownHakken && m_ownHakken->isVisible())
-        return m_ownHakken.get();
-    for (const auto &plakken : m_plakken) {
-        if (plakken && plakken->isVisible())
-            return plakken.get();
-    }
-    if (m_ownPlakken && m_ownPlakken->isVisible())
-        return m_ownPlakken.get();
-    return nullptr;
+    ExerciseWindow *window = m_windows->find(objectName);
+    return window ? &window->asScreen() : nullptr;
 }
 
 // The program ends only when no theme the teacher is making would be lost:
@@ -964,30 +863,13 @@ void MainFrame::endProgram()
         // program stays, with the theme chooser back when the closing
         // screen had already gone.
         const bool screenShown = (m_welcome && m_welcome->isVisible()) || (m_chooser && m_chooser->isVisible())
-                                 || (m_credits && m_credits->isVisible()) || openExerciseScreen() || openSoundsScreen();
+                                 || (m_credits && m_credits->isVisible()) || m_windows->visible();
         if (!screenShown)
             themeChooser().Show();
         return;
     }
     m_ended = true;
-    for (const auto &exercise : m_exercises) {
-        if (exercise)
-            exercise->hide();
-    }
-    if (m_ownScreen)
-        m_ownScreen->hide();
-    for (const auto &hakken : m_hakken) {
-        if (hakken)
-            hakken->hide();
-    }
-    if (m_ownHakken)
-        m_ownHakken->hide();
-    for (const auto &plakken : m_plakken) {
-        if (plakken)
-            plakken->hide();
-    }
-    if (m_ownPlakken)
-        m_ownPlakken->hide();
+    m_windows->hideAll();
     hide();
     m_endHandler();
 }
@@ -1016,11 +898,16 @@ bool MainFrame::eventFilter(QObject *watched, QEvent *event)
     const bool leave =
         event->type() == QEvent::Close
         || (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape);
-    if (m_tryingOut && m_ownScreen && watched == m_ownScreen.get() && leave && m_ownScreen->isVisible()) {
+    if (m_tryingOut && watched == m_tryingOut && leave && m_tryingOut->isVisible()) {
         // As STOP does, then back to the teacher's window.
         event->ignore();
-        m_tryingOut = false;
-        m_ownScreen->cmdExit_Click();
+        Screen *screen = m_tryingOut;
+        m_tryingOut->removeEventFilter(this);
+        m_tryingOut = nullptr;
+        if (auto *words = dynamic_cast<ExerciseScreen *>(screen))
+            words->cmdExit_Click();
+        else if (auto *sounds = dynamic_cast<SoundsScreen *>(screen))
+            sounds->stop();
         if (m_editor) {
             m_editor->show();
             m_editor->raise();
@@ -1039,12 +926,9 @@ void MainFrame::changeEvent(QEvent *event)
     // exercise screen.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) {
         QTimer::singleShot(0, this, [this] {
-            Screen *open = openExerciseScreen();
-            if (!open)
-                open = openSoundsScreen();
-            if (open) {
-                open->raise();
-                open->activateWindow();
+            if (ExerciseWindow *open = m_windows->visible()) {
+                open->asScreen().raise();
+                open->asScreen().activateWindow();
             }
         });
     }

@@ -8,6 +8,7 @@
 // The frame also owns the speaker the exercise screens talk through, and the
 // menu item "Geluid" that mutes it; that choice is kept in the settings.
 
+#include "exercise/exercisewindow.h"
 #include "platform/navigator.h"
 
 #include <QMainWindow>
@@ -31,11 +32,8 @@ class WelcomeScreen;
 class ThemeChooser;
 class CreditsScreen;
 class ExerciseScreen;
-struct ExerciseLayout;
-struct Theme;
-class HakkenScreen;
-class PlakkenScreen;
-class OwnThemeScreenData;
+struct ExerciseKind;
+class ExerciseWindows;
 class ThemeEditor;
 class ThemeStore;
 struct OwnTheme;
@@ -45,7 +43,6 @@ class WorksheetDialog;
 class ChooserThemes;
 class WieBenJijScreen;
 class PlayerBadge;
-class WordChecks;
 class GroepWindow;
 
 class MainFrame : public QMainWindow, public Navigator
@@ -100,8 +97,8 @@ public:
     void refreshChooserThemes();
     ChooserThemes &chooserThemes() const { return *m_chooserThemes; }
 
-    // The screen of the teacher's theme opened last (nullptr before).
-    ExerciseScreen *ownThemeScreen() const { return m_ownScreen.get(); }
+    // The word exercise of the teacher's theme opened last (nullptr before).
+    ExerciseScreen *ownThemeScreen() const;
 
     // "Thema maken of wijzigen…": the teacher's window, made when first
     // asked for and kept.
@@ -115,27 +112,33 @@ public:
     // "Klanken na een goed antwoord": the word said in its sound units after
     // the praise, on every exercise screen.
     QAction *klankenAction() const { return m_klanken; }
-    // "Oefening": which screen the theme buttons open, "Woorden schrijven"
-    // (the exercise screen, the default), "Hakken" or "Plakken"; remembered.
+    // "Oefening": which kind of exercise the theme buttons open, one item
+    // per row of the table of exercise kinds ("Woorden schrijven", the
+    // design's exercise screen, is the default); remembered.
     QMenu *oefeningMenu() const { return m_oefening; }
-    QAction *schrijvenAction() const { return m_schrijven; }
-    QAction *hakkenAction() const { return m_hakkenItem; }
-    QAction *plakkenAction() const { return m_plakkenItem; }
+    // The item of the kind with this key (groep::exercises), or nullptr.
+    QAction *kindAction(const QString &key) const;
+    // The kind the theme buttons open now.
+    const ExerciseKind &currentKind() const;
     // "Hakken zonder aantal vakjes": the row does not show how many sounds
     // the word has (harder); remembered.
     QAction *hakkenHarderAction() const { return m_hakkenHarder; }
-    // The "Hakken" screen of a built-in theme, made on first use.
-    HakkenScreen &hakkenScreen(ThemeId id);
+    // The window of the kind with this key for a built-in theme, made on
+    // first use (the frame's own kinds: see exercisekinds.h).
+    ExerciseWindow &exerciseWindow(const QString &kindKey, ThemeId id);
+    template <class Window> Window &exerciseWindow(const QString &kindKey, ThemeId id)
+    {
+        return dynamic_cast<Window &>(exerciseWindow(kindKey, id));
+    }
+    ExerciseWindows &exerciseWindows() const { return *m_windows; }
     // "Bekende klanken…": the units the class knows, ticked in a dialog.
     QAction *knownSoundsAction() const { return m_knownSounds; }
     // The units the class knows: the teacher's choice, or every unit when
     // she never chose.
     const QStringList &knownUnits() const { return m_knownUnits; }
-    // Takes a new choice for every Hakken and Plakken screen and keeps it;
-    // tells the teacher when it cannot be kept.
+    // Takes a new choice for every exercise window and keeps it; tells the
+    // teacher when it cannot be kept.
     void setKnownUnits(const QStringList &units);
-    // The "Plakken" screen of a built-in theme, made on first use.
-    PlakkenScreen &plakkenScreen(ThemeId id);
     Speaker &speaker() const { return *m_speaker; }
     QAction *worksheetAction() const { return m_worksheet; }
 
@@ -161,6 +164,7 @@ public:
 
     // Navigator
     Screen &screenAfterWelcome() override;
+    Screen &screenAfterChooser() override;
     void setFrameEnabled(bool enabled) override;
     bool isFrameEnabled() const override;
     Screen &welcomeScreen() override;
@@ -204,14 +208,9 @@ private:
     // Ends the program when its close button was pressed during slow work;
     // true when it has ended.
     bool endIfAsked();
-    ExerciseScreen *openExerciseScreen() const;
-    std::unique_ptr<ExerciseScreen> makeExerciseWindow(const Theme &theme, const ExerciseLayout &layout);
-    void keepAboveFrame(Screen &screen);
-    // The open Hakken or Plakken screen, or nullptr.
-    Screen *openSoundsScreen() const;
+    // The teacher's choices in the menu, handed to every exercise window.
+    void optionsChanged();
     bool teachersWorkIsSafe();
-    // Hands the screen's checks to the class session, with its theme's name.
-    void recordChecks(WordChecks &checks, const Theme &theme);
     void showPlayerBadge(bool shown);
     void classChanged();
 
@@ -221,9 +220,7 @@ private:
     QAction *m_geluid = nullptr;
     QAction *m_klanken = nullptr;
     QMenu *m_oefening = nullptr;
-    QAction *m_schrijven = nullptr;
-    QAction *m_hakkenItem = nullptr;
-    QAction *m_plakkenItem = nullptr;
+    QList<QAction *> m_kindActions;  // in the order of the table of kinds
     QAction *m_hakkenHarder = nullptr;
     QAction *m_knownSounds = nullptr;
     QStringList m_knownUnits;
@@ -249,19 +246,11 @@ private:
     CreditsScreen *m_credits = nullptr;
     std::unique_ptr<Speaker> m_ownSpeaker;
     Speaker *m_speaker = nullptr;
-    // Declared after the speaker: the screens hold on to it until they go.
-    std::array<std::unique_ptr<ExerciseScreen>, kThemeCount> m_exercises;
-    // The teacher's theme on show and its screen; replaced when another one
-    // is opened.
-    std::unique_ptr<OwnThemeScreenData> m_ownData;
-    // The own theme's screen shows the editor's "Probeer uit": its cross and
+    // Declared after the speaker: the windows hold on to it until they go.
+    std::unique_ptr<ExerciseWindows> m_windows;
+    // The own theme's window shows the editor's "Probeer uit": its cross and
     // Escape lead back to the editor.
-    bool m_tryingOut = false;
-    std::unique_ptr<ExerciseScreen> m_ownScreen;
-    std::array<std::unique_ptr<HakkenScreen>, kThemeCount> m_hakken;
-    std::unique_ptr<HakkenScreen> m_ownHakken;
-    std::array<std::unique_ptr<PlakkenScreen>, kThemeCount> m_plakken;
-    std::unique_ptr<PlakkenScreen> m_ownPlakken;
+    Screen *m_tryingOut = nullptr;
 
     QString m_lastTheme;
 

@@ -14,6 +14,7 @@
 // on an on-screen letter key, praise or "try again" after a check.
 
 #include "exerciselayout.h"
+#include "exercisewindow.h"
 #include "platform/controlarray.h"
 #include "platform/controls.h"
 #include "platform/screen.h"
@@ -29,14 +30,14 @@ namespace tobbelwerk {
 
 class Navigator;
 
-class ExerciseScreen : public Screen
+class ExerciseScreen : public Screen, public ExerciseWindow
 {
     Q_OBJECT
 public:
     ExerciseScreen(const Theme &theme, const ExerciseLayout &layout, Navigator &navigator,
                    Speaker &speaker = silentSpeaker());
 
-    const Theme &theme() const { return m_theme; }
+    const Theme &theme() const override { return m_theme; }
     const ExerciseLayout &layout() const { return m_layout; }
 
     // Event handlers, named after their control and event.
@@ -84,7 +85,11 @@ public:
 
     // Every press of the check button, for the class (nothing is recorded
     // until the frame hands it a recorder).
-    WordChecks &wordChecks() { return m_wordChecks; }
+    WordChecks &wordChecks() override { return m_wordChecks; }
+
+    // ExerciseWindow
+    Screen &asScreen() override { return *this; }
+    void applyOptions(const ExerciseOptions &options) override { setSaysSoundsAfterRight(options.soundsAfterRight); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,13 +3,13 @@
 #include "klanken/klanken.h"
 #include "platform/fonts.h"
 #include "platform/navigator.h"
+#include "themes/pictures.h"
 #include "soundsscreenparts.h"
 #include "wordsounds.h"
 #include "sound/builtinclips.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -20,9 +20,7 @@ namespace {
 // Geometry in twips on the exercise screens' client area (11910 x 7965).
 constexpr TwipsRect kPicture{480, 360, 3300, 3300};
 constexpr QPoint kReward{4200, 600};
-constexpr TwipsRect kNext{10320, 360, 1200, 900};
 constexpr TwipsRect kCheck{10320, 1440, 1200, 900};
-constexpr TwipsRect kStop{10320, 2520, 1200, 900};
 constexpr TwipsRect kNoWords{480, 360, 9480, 3300};
 constexpr int kBoxTop = 4020;
 constexpr int kBoxHeight = 900;
@@ -51,6 +49,15 @@ void paintBox(QPushButton *box, unsigned int bgr)
                            .arg(face.name()));
 }
 
+TwipsRect fittedInto(QSize picture, const TwipsRect &area)
+{
+    if (picture.isEmpty())
+        return area;
+    const QSize size = picture.scaled(area.width, area.height, Qt::KeepAspectRatio);
+    return {area.left + (area.width - size.width()) / 2, area.top + (area.height - size.height()) / 2, size.width(),
+            size.height()};
+}
+
 // What the boxes hold as one answer for the class's records: the units
 // with a space between them, an empty box as "_"; empty boxes after the
 // last filled one (the long row without the box count) are left out.
@@ -68,13 +75,9 @@ QString boxesAnswer(QStringList filled)
 }  // namespace
 
 HakkenScreen::HakkenScreen(const Theme &theme, const ExerciseLayout &layout, Navigator &navigator, Speaker &speaker)
-    : Screen(Kind::TopLevel, kExerciseClientWidth, kExerciseClientHeight), m_theme(theme), m_layout(layout),
-      m_navigator(navigator), m_speaker(speaker)
+    : SoundsScreen(theme, layout, navigator, speaker, groep::exercises::hakken)
 {
-    setObjectName(QLatin1StringView(theme.screenName) + QStringLiteral("_hakken"));
-    setWindowTitle(QString::fromUtf8(theme.caption.data(), qsizetype(theme.caption.size()))
-                   + QStringLiteral(" : hakken"));
-    setBackColour(client(), layout.backColour);
+    m_wordIndex = 0;
     buildControls();
     setKnownUnits(klanken::allUnits());
 }
@@ -89,22 +92,13 @@ void HakkenScreen::buildControls()
     setTwipsGeometry(m_picture, kPicture);
     m_picture->installEventFilter(this);
 
-    for (int n = 0; n < kRewardCount; ++n) {
-        m_rewards[n] = makePictureBox(c, kRewardNames[n], kRewardPictures[n], kReward.x(), kReward.y());
-        m_rewards[n]->setVisible(false);
-    }
-
-    m_next =
-        makePictureButton(c, "hakVolgende", kNext, kCreateFace, PictureId::Pencil, QStringLiteral("Volgend woord"));
+    buildCommonControls("hak", kNoWords, kReward);
     m_check =
         makePictureButton(c, "hakControle", kCheck, kCheckFace, PictureId::Question, QStringLiteral("Controleer"));
-    m_stop = makePictureButton(c, "hakStop", kStop, kExitFace, PictureId::Stop,
-                               QStringLiteral("Stop, terug naar de thema's"));
-    connect(m_next, &QAbstractButton::clicked, this, &HakkenScreen::nextWord);
     connect(m_check, &QAbstractButton::clicked, this, &HakkenScreen::check);
-    connect(m_stop, &QAbstractButton::clicked, this, &HakkenScreen::stop);
-
-    m_noWords = makeNoWordsMessage(c, "hakGeenWoorden", kNoWords);
+    // The column reads from the top: next word, check, stop.
+    setTabOrder(nextButton(), m_check);
+    setTabOrder(m_check, stopButton());
 
     const QFont tileFont = designFont(QStringLiteral("Century Gothic"), 14.25, true);
     // eeuw and ieuw fit a tile only a size smaller.
@@ -131,12 +125,6 @@ void HakkenScreen::buildControls()
     }
 }
 
-QString HakkenScreen::word() const
-{
-    const std::string_view text = m_theme.entries.at(std::size_t(m_wordIndex)).word;
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 void HakkenScreen::setShowsBoxCount(bool shows)
 {
     if (shows == m_showsBoxCount)
@@ -145,55 +133,42 @@ void HakkenScreen::setShowsBoxCount(bool shows)
     showWord(m_wordIndex);
 }
 
-void HakkenScreen::setKnownUnits(const QStringList &known)
+void HakkenScreen::applyKindOptions(const ExerciseOptions &options)
 {
-    QList<int> usable;
-    for (int entry = 0; entry < m_theme.wordCount; ++entry) {
-        if (usesKnownUnits(wordUnits(m_theme, m_layout, entry), known))
-            usable << entry;
-    }
-    if (usable == m_usable && !m_expected.isEmpty())
-        return;
-    m_usable = usable;
-    showWord(m_wordIndex);
+    setShowsBoxCount(options.showsBoxCount);
 }
 
 void HakkenScreen::showWord(int index)
 {
-    const bool any = !m_usable.isEmpty();
-    m_noWords->setVisible(!any);
-    for (QWidget *control : std::initializer_list<QWidget *>{m_picture, m_next, m_check})
+    const QList<int> &usable = usableWords();
+    const bool any = !usable.isEmpty();
+    noWordsMessage()->setVisible(!any);
+    for (QWidget *control : std::initializer_list<QWidget *>{m_picture, nextButton(), m_check})
         control->setVisible(any);
     for (QPushButton *tile : std::as_const(m_tiles))
         tile->setVisible(any);
     m_wordIndex =
-        !any || m_usable.contains(index) ? qBound(0, index, qMax(1, m_theme.wordCount) - 1) : m_usable.constFirst();
-    const PictureSlot &slot = wordSlot();
+        !any || usable.contains(index) ? qBound(0, index, qMax(1, m_theme.wordCount) - 1) : usable.constFirst();
+    const PictureSlot &slot = slotOf(m_wordIndex);
     if (slot.image)
         m_picture->setImage(*slot.image);
     else
         m_picture->setPicture(slot.pictureId, true);
+    // As large as fits the square, proportions kept, centred.
+    setTwipsGeometry(m_picture,
+                     fittedInto(slot.image ? slot.image->size() : pictureInfo(slot.pictureId).size(), kPicture));
     m_expected = any ? wordUnits(m_theme, m_layout, m_wordIndex) : QStringList();
     const int count = !any              ? 0
                       : m_showsBoxCount ? int(m_expected.size())
                                         : qMax(kBoxesWithoutCount, int(m_expected.size()) + 1);
     m_filled = QStringList(count, QString());
     m_lastTyped = -1;
-    for (PictureBox *reward : m_rewards)
-        reward->setVisible(false);
+    hideRewards();
     layOutBoxes();
     if (any) {
         m_wordChecks.wordChosen(word());
         sayWord();
     }
-}
-
-void HakkenScreen::nextWord()
-{
-    if (m_usable.isEmpty())
-        return;
-    const qsizetype at = m_usable.indexOf(m_wordIndex);
-    showWord(m_usable.at((at + 1) % m_usable.size()));
 }
 
 void HakkenScreen::layOutBoxes()
@@ -240,32 +215,9 @@ QPushButton *HakkenScreen::tile(const QString &unit) const
     return nullptr;
 }
 
-PictureBox *HakkenScreen::shownReward() const
-{
-    for (PictureBox *reward : m_rewards) {
-        if (reward->isVisibleTo(this))
-            return reward;
-    }
-    return nullptr;
-}
-
-// The record of the word's picture, which also carries its own voice.
-const PictureSlot &HakkenScreen::wordSlot() const
-{
-    const int picture = m_theme.entries.at(std::size_t(m_wordIndex)).pictureIndex;
-    return m_layout.pictureSlots.at(std::size_t(picture));
-}
-
-// The word's own voice, where its record gives one, else the built-in clip.
-Clip HakkenScreen::wordClip() const
-{
-    const Clip *own = wordSlot().clip;
-    return own && !own->isEmpty() ? *own : builtInClip(wordClipKey(word()));
-}
-
 void HakkenScreen::sayWord()
 {
-    m_speaker.say(wordClip());
+    m_speaker.say(wordClip(m_wordIndex));
 }
 
 void HakkenScreen::fill(const QString &unit, bool typed)
@@ -291,15 +243,14 @@ void HakkenScreen::fill(const QString &unit, bool typed)
         if (typed)
             m_lastTyped = int(empty);
     }
-    for (PictureBox *reward : m_rewards)
-        reward->setVisible(false);
+    hideRewards();
     layOutBoxes();
     m_speaker.say(builtInClip(soundClipKey(unit)));
 }
 
 void HakkenScreen::tapTile(const QString &unit)
 {
-    if (klanken::isUnit(unit) && !m_usable.isEmpty())
+    if (klanken::isUnit(unit) && !usableWords().isEmpty())
         fill(unit, false);
 }
 
@@ -314,7 +265,7 @@ void HakkenScreen::tapBox(int box)
 
 void HakkenScreen::check()
 {
-    if (m_usable.isEmpty())
+    if (usableWords().isEmpty())
         return;
     m_lastTyped = -1;
     bool allRight = true;
@@ -328,34 +279,26 @@ void HakkenScreen::check()
     }
     m_wordChecks.checked(boxesAnswer(m_filled), allRight);
     if (allRight) {
-        const int reward = QRandomGenerator::global()->bounded(kRewardCount);
-        m_rewards.at(std::size_t(reward))->setVisible(true);
-        m_speaker.say(wordInSoundsClip(m_expected, wordClip()));
+        showReward();
+        m_speaker.say(wordInSoundsClip(m_expected, wordClip(m_wordIndex)));
     } else {
         m_speaker.say(builtInClip(retryClipKey()));
     }
 }
 
-// Opened again after STOP, the screen still shows its word, maybe to the
-// next child: her checks of it count from here.
-void HakkenScreen::Form_Activate()
+// After STOP the next child finds the word with empty boxes and no reward.
+void HakkenScreen::resetBoard()
 {
-    if (m_wordChecks.word().isEmpty())
-        m_wordChecks.wordChosen(word());
-}
-
-void HakkenScreen::stop()
-{
-    m_wordChecks.wordChosen(QString());
-    m_navigator.setFrameEnabled(true);
-    Hide();
-    m_navigator.themeChooser().Show();
+    m_filled = QStringList(m_filled.size(), QString());
+    m_lastTyped = -1;
+    hideRewards();
+    layOutBoxes();
 }
 
 void HakkenScreen::keyPressEvent(QKeyEvent *event)
 {
     const QString text = event->text();
-    if (m_usable.isEmpty()) {
+    if (usableWords().isEmpty()) {
         Screen::keyPressEvent(event);
         return;
     }

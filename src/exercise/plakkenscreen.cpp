@@ -30,8 +30,6 @@ constexpr int kChoiceHeight = 3300;
 constexpr int kChoiceGap = 420;
 constexpr QPoint kReward{4200, 5760};
 constexpr TwipsRect kNoWords{600, 2220, 9240, 3300};
-constexpr TwipsRect kNext{10320, 360, 1200, 900};
-constexpr TwipsRect kStop{10320, 2520, 1200, 900};
 
 constexpr unsigned int kCardFace = 0x00FFFFFF;
 // Inside the card's border, in pixels.
@@ -88,53 +86,9 @@ void PlakkenChoice::paintEvent(QPaintEvent *)
     p.drawPixmap(target, pm, QRectF(pm.rect()));
 }
 
-LoudspeakerButton::LoudspeakerButton(QWidget *parent) : QAbstractButton(parent)
-{
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void LoudspeakerButton::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF face = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-    p.setPen(QPen(bgr(kPanelBorder), 3));
-    p.setBrush(isDown() ? bgr(kWordButtonFace).darker(115) : bgr(kWordButtonFace));
-    p.drawRoundedRect(face, 14, 14);
-
-    // The loudspeaker on a square of side s in the middle: its box, its
-    // cone and three sound waves.
-    const qreal s = std::min(face.width(), face.height()) * 0.8;
-    const QPointF o(face.center().x() - s / 2, face.center().y() - s / 2);
-    const auto at = [&](qreal x, qreal y) { return QPointF(o.x() + x * s, o.y() + y * s); };
-    QPainterPath speaker;
-    speaker.moveTo(at(0.08, 0.38));
-    speaker.lineTo(at(0.26, 0.38));
-    speaker.lineTo(at(0.50, 0.16));
-    speaker.lineTo(at(0.50, 0.84));
-    speaker.lineTo(at(0.26, 0.62));
-    speaker.lineTo(at(0.08, 0.62));
-    speaker.closeSubpath();
-    p.setPen(QPen(Qt::black, s * 0.035, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(QColor(0xf2, 0xc1, 0x4e));
-    p.drawPath(speaker);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Qt::black, s * 0.055, Qt::SolidLine, Qt::RoundCap));
-    for (const qreal r : {0.12, 0.24, 0.36}) {
-        const QRectF arc(at(0.5 - r, 0.5 - r), QSizeF(2 * r * s, 2 * r * s));
-        p.drawArc(arc.translated(0.08 * s, 0), -45 * 16, 90 * 16);
-    }
-}
-
 PlakkenScreen::PlakkenScreen(const Theme &theme, const ExerciseLayout &layout, Navigator &navigator, Speaker &speaker)
-    : Screen(Kind::TopLevel, kExerciseClientWidth, kExerciseClientHeight), m_theme(theme), m_layout(layout),
-      m_navigator(navigator), m_speaker(speaker)
+    : SoundsScreen(theme, layout, navigator, speaker, groep::exercises::plakken)
 {
-    setObjectName(QLatin1StringView(theme.screenName) + QStringLiteral("_plakken"));
-    setWindowTitle(QString::fromUtf8(theme.caption.data(), qsizetype(theme.caption.size()))
-                   + QStringLiteral(" : plakken"));
-    setBackColour(client(), layout.backColour);
     buildControls();
     setKnownUnits(klanken::allUnits());
 }
@@ -161,64 +115,20 @@ void PlakkenScreen::buildControls()
         m_choices << choice;
     }
 
-    m_noWords = makeNoWordsMessage(c, "plakGeenWoorden", kNoWords);
-
-    for (int n = 0; n < kRewardCount; ++n) {
-        m_rewards[n] = makePictureBox(c, kRewardNames[n], kRewardPictures[n], kReward.x(), kReward.y());
-        m_rewards[n]->setVisible(false);
-    }
-
-    m_next =
-        makePictureButton(c, "plakVolgende", kNext, kCreateFace, PictureId::Pencil, QStringLiteral("Volgend woord"));
-    m_stop = makePictureButton(c, "plakStop", kStop, kExitFace, PictureId::Stop,
-                               QStringLiteral("Stop, terug naar de thema's"));
-    connect(m_next, &QAbstractButton::clicked, this, &PlakkenScreen::nextWord);
-    connect(m_stop, &QAbstractButton::clicked, this, &PlakkenScreen::stop);
-}
-
-void PlakkenScreen::setKnownUnits(const QStringList &known)
-{
-    QList<int> usable;
-    for (int entry = 0; entry < m_theme.wordCount; ++entry) {
-        if (usesKnownUnits(wordUnits(m_theme, m_layout, entry), known))
-            usable << entry;
-    }
-    if (usable == m_usable && m_wordIndex >= 0)
-        return;
-    m_usable = usable;
-    showWord(m_wordIndex);
-}
-
-QString PlakkenScreen::word() const
-{
-    return wordOf(m_wordIndex);
-}
-
-QString PlakkenScreen::wordOf(int entry) const
-{
-    if (entry < 0)
-        return {};
-    const std::string_view text = m_theme.entries.at(std::size_t(entry)).word;
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-const PictureSlot &PlakkenScreen::slotOf(int entry) const
-{
-    const int picture = m_theme.entries.at(std::size_t(entry)).pictureIndex;
-    return m_layout.pictureSlots.at(std::size_t(picture));
+    buildCommonControls("plak", kNoWords, kReward);
 }
 
 void PlakkenScreen::showWord(int index)
 {
-    for (PictureBox *reward : m_rewards)
-        reward->setVisible(false);
+    hideRewards();
     m_solved = false;
-    const bool any = !m_usable.isEmpty();
-    m_wordIndex = !any ? -1 : m_usable.contains(index) ? index : m_usable.constFirst();
+    const QList<int> &usable = usableWords();
+    const bool any = !usable.isEmpty();
+    m_wordIndex = !any ? -1 : usable.contains(index) ? index : usable.constFirst();
     m_units = any ? wordUnits(m_theme, m_layout, m_wordIndex) : QStringList();
-    m_noWords->setVisible(!any);
+    noWordsMessage()->setVisible(!any);
     m_again->setVisible(any);
-    m_next->setVisible(any);
+    nextButton()->setVisible(any);
     m_wordChecks.wordChosen(word());
     pickChoices();
     // A screen made but not shown yet says nothing: it speaks as it comes.
@@ -226,17 +136,18 @@ void PlakkenScreen::showWord(int index)
         sayWordSounds();
 }
 
-void PlakkenScreen::Form_Activate()
+void PlakkenScreen::shown()
 {
     sayWordSounds();
 }
 
-void PlakkenScreen::nextWord()
+// After STOP the next child finds the word with fresh pictures, none
+// coloured, and no reward.
+void PlakkenScreen::resetBoard()
 {
-    if (m_usable.isEmpty())
-        return;
-    const qsizetype at = m_usable.indexOf(m_wordIndex);
-    showWord(m_usable.at((at + 1) % m_usable.size()));
+    hideRewards();
+    m_solved = false;
+    pickChoices();
 }
 
 // The word's picture and two others of the theme, in a random order. The
@@ -285,13 +196,6 @@ void PlakkenScreen::pickChoices()
     }
 }
 
-// The word's own voice, where its record gives one, else the built-in clip.
-Clip PlakkenScreen::wordClip() const
-{
-    const Clip *own = slotOf(m_wordIndex).clip;
-    return own && !own->isEmpty() ? *own : builtInClip(wordClipKey(word()));
-}
-
 void PlakkenScreen::sayWordSounds()
 {
     if (m_wordIndex >= 0)
@@ -305,36 +209,19 @@ void PlakkenScreen::choose(int choice)
     if (m_solved) {
         // After the right answer a touch says the word again.
         if (choice == rightChoice())
-            m_speaker.say(wordClip());
+            m_speaker.say(wordClip(m_wordIndex));
         return;
     }
     m_wordChecks.checked(wordOf(m_choiceEntries.at(choice)), choice == rightChoice());
     if (choice == rightChoice()) {
         m_solved = true;
         m_choices.at(choice)->setFace(kRightGreen);
-        const int reward = QRandomGenerator::global()->bounded(kRewardCount);
-        m_rewards.at(std::size_t(reward))->setVisible(true);
-        m_speaker.say(wordClip());
+        showReward();
+        m_speaker.say(wordClip(m_wordIndex));
     } else {
         m_choices.at(choice)->setFace(kWrongRed);
         sayWordSounds();
     }
-}
-
-PictureBox *PlakkenScreen::shownReward() const
-{
-    for (PictureBox *reward : m_rewards) {
-        if (reward->isVisibleTo(this))
-            return reward;
-    }
-    return nullptr;
-}
-
-void PlakkenScreen::stop()
-{
-    m_navigator.setFrameEnabled(true);
-    Hide();
-    m_navigator.themeChooser().Show();
 }
 
 void PlakkenScreen::keyPressEvent(QKeyEvent *event)

@@ -44,6 +44,7 @@ void WordChecks::checked(const QString &answer, bool right)
     record.attempt = m_checks;
     record.milliseconds = qBound<qint64>(0, m_sinceChosen.elapsed(), groep::kMaxMilliseconds);
     record.listenedAgain = m_saidAgain;
+    record.exercise = m_exercise;
     // Returns at once: the recorder writes on a thread of its own.
     m_recorder->record(std::move(record));
 }

@@ -21,6 +21,10 @@ public:
     // theme as the teacher knows it ("familie", or her own theme's name).
     void setRecorder(groep::CheckRecorder *recorder, bool ownTheme, const QString &themeName);
     groep::CheckRecorder *recorder() const { return m_recorder; }
+    // Which exercise the records are of (groep::exercises; the word
+    // exercise unless set).
+    void setExercise(const QString &name) { m_exercise = name; }
+    const QString &exercise() const { return m_exercise; }
 
     // The child chose `word` (a..z): a new count of checks starts.
     void wordChosen(const QString &word);
@@ -37,6 +41,7 @@ private:
     groep::CheckRecorder *m_recorder = nullptr;
     bool m_ownTheme = false;
     QString m_theme;
+    QString m_exercise = groep::exercises::schrijven;
 
     QString m_word;
     int m_checks = 0;

@@ -78,10 +78,29 @@ bool linkingEnBefore(QStringView word, qsizetype at)
     return false;
 }
 
+// Whether the n at `at`, followed by g or k, comes after a long vowel or a
+// two-letter vowel ("tuin|kant", "wijn|glas", "woon|kuil", "steen|kar"):
+// Dutch writes ng and nk only after a short vowel, so such an n ends a
+// part and stays an n.
+bool nAfterLongVowel(QStringView word, qsizetype at)
+{
+    if (at < 2 || word.at(at) != u'n' || at + 1 >= word.size())
+        return false;
+    const QChar next = word.at(at + 1);
+    if (next != u'g' && next != u'k')
+        return false;
+    const QStringView vowel = word.sliced(at - 2, 2);
+    for (const auto twoLetters : {u"aa", u"ee", u"oo", u"uu", u"ie", u"oe", u"eu", u"ui", u"ei", u"ij", u"ou", u"au"}) {
+        if (vowel == twoLetters)
+            return true;
+    }
+    return false;
+}
+
 // The longest unit that starts at `at`, in letters.
 qsizetype unitLengthAt(QStringView word, qsizetype at)
 {
-    if (prefixEndsBefore(word, at) || linkingEnBefore(word, at))
+    if (prefixEndsBefore(word, at) || linkingEnBefore(word, at) || nAfterLongVowel(word, at))
         return 1;
     // The "eum" of "museum" and "lyceum" is two syllables, e|um.
     const QStringView rest = word.sliced(at);
@@ -189,6 +208,26 @@ QStringList unitsUpToGroup(int last)
     for (int group = 0; group <= last && group < groups.size(); ++group)
         units << groups.at(group);
     return units;
+}
+
+bool soundsAlike(QStringView a, QStringView b)
+{
+    static const std::array<std::pair<std::u16string_view, std::u16string_view>, 7> pairs{{
+        {u"ei", u"ij"},
+        {u"ei", u"y"},
+        {u"ij", u"y"},
+        {u"au", u"ou"},
+        {u"g", u"ch"},
+        {u"c", u"s"},
+        {u"c", u"k"},
+    }};
+    for (const auto &[x, y] : pairs) {
+        const QStringView first(x.data(), qsizetype(x.size()));
+        const QStringView second(y.data(), qsizetype(y.size()));
+        if ((a == first && b == second) || (a == second && b == first))
+            return true;
+    }
+    return false;
 }
 
 QString tonelessE()

@@ -48,6 +48,12 @@ const QList<QStringList> &introductionGroups();
 // group, none for a negative `last`.
 QStringList unitsUpToGroup(int last);
 
+// Whether two different units are said alike, so that a child who hears
+// one cannot tell it from the other: ei, ij and y; au and ou; g and ch; c
+// and s, and c and k (c says s before e and i, k elsewhere). A unit is not
+// "alike" itself.
+bool soundsAlike(QStringView a, QStringView b);
+
 // The name of the toneless e (the "stomme e" of Dutch schools) among the
 // sounds of spokenSounds(); it is not a unit of its own.
 QString tonelessE();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace tobbelwerk {
@@ -13,6 +14,9 @@ bool installDutchTranslations()
     if (tried)
         return installed;
     tried = true;
+    // Dates, numbers and the file dialogs' columns ("Map", "14 dec.") in
+    // Dutch too, whatever the computer's own language is.
+    QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
     auto *translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QStringLiteral("qtbase_nl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator);

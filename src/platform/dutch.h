@@ -6,8 +6,9 @@
 
 namespace tobbelwerk {
 
-// Installs Qt's Dutch translation (qtbase_nl from the system's translations
-// folder) into the running application, once; later calls do nothing. True
+// Makes Dutch (Netherlands) the default locale and installs Qt's Dutch
+// translation (qtbase_nl from the system's translations folder) into the
+// running application, once; later calls do nothing. True
 // when Qt's dialogs speak Dutch, false when the translation is missing (they
 // then fall back to English, and the program still works).
 bool installDutchTranslations();

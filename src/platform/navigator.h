@@ -29,6 +29,9 @@ public:
     // Where the welcome screen's start button leads: the theme chooser, or
     // with a class the screen where a child finds her own picture.
     virtual Screen &screenAfterWelcome() { return themeChooser(); }
+    // Where the chooser's stop button leads: the closing credits, or with a
+    // class "Wie ben jij?" for the next child (the one who played is done).
+    virtual Screen &screenAfterChooser() { return creditsScreen(); }
 
     // The frame's client area, parent of the inner screens.
     virtual QWidget *clientArea() = 0;

@@ -2,11 +2,44 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QSettings>
 
 #include <sys/stat.h>
 
 namespace tobbelwerk {
+
+namespace {
+const QString kOrganisationDomain = QStringLiteral("example.org");
+const QString kApplicationName = QStringLiteral("tobbelwerk");
+}  // namespace
+
+void useProgramNames()
+{
+    QCoreApplication::setApplicationName(kApplicationName);
+    // Only the domain: with an organisation name Qt would also put the data
+    // folders one level deeper, where the teacher's themes and class are not.
+    QCoreApplication::setOrganizationDomain(kOrganisationDomain);
+    moveOldSettingsFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+bool moveOldSettingsFile(const QString &configFolder)
+{
+    const QDir folder(configFolder);
+    const QString file = kApplicationName + QStringLiteral(".conf");
+    const QString oldPath = folder.filePath(QStringLiteral("Unknown Organization/") + file);
+    const QString newPath = folder.filePath(kOrganisationDomain + u'/' + file);
+    const QFileInfo old(oldPath);
+    if (!old.isFile() || old.isSymLink() || QFileInfo::exists(newPath))
+        return false;
+    if (!folder.mkpath(kOrganisationDomain))
+        return false;
+    // A rename where it can; a copy where it cannot (the old file then
+    // stays, and is never read again).
+    return QFile::rename(oldPath, newPath) || QFile::copy(oldPath, newPath);
+}
 
 namespace {
 

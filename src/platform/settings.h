@@ -12,6 +12,17 @@
 
 namespace tobbelwerk {
 
+// The program's names as the settings file and the data folders use them:
+// the settings in `~/.config/example.org/tobbelwerk.conf` (the organisation's
+// domain names the folder, as the desktop entry org.example.Tobbelwerk
+// does), the data in `~/.local/share/tobbelwerk`. Call before anything reads
+// a setting; a settings file an earlier version kept under
+// "Unknown Organization" is moved over once, so no choice is lost.
+void useProgramNames();
+// The move itself, in the settings folder `configFolder` (~/.config):
+// true when an old file was moved or copied over.
+bool moveOldSettingsFile(const QString &configFolder);
+
 // Writes one setting; false when it could not be kept (a full disk, a
 // read-only or unreachable settings folder). The choice then holds only
 // until the program ends.

@@ -266,7 +266,7 @@ void ThemeChooser::cmdcarnaval_Click()
 void ThemeChooser::Command1_Click()
 {
     m_navigator.setFrameEnabled(true);
-    m_navigator.creditsScreen().Show();
+    m_navigator.screenAfterChooser().Show();
     Hide();
 }
 

@@ -103,7 +103,7 @@ int play(const QString &expectedPath)
 
     // Hakken: the screen says its first word as it is made; a tile says its
     // sound.
-    frame.hakkenAction()->setChecked(true);
+    frame.kindAction(QStringLiteral("hakken"))->setChecked(true);
     auto &hakken = static_cast<HakkenScreen &>(frame.exerciseScreen(ThemeId::Pasen));
     expected << wordClipKey(hakken.word());
     waitForSilence(frame);
@@ -115,7 +115,7 @@ int play(const QString &expectedPath)
 
     // Plakken: the sounds of "haas" apart, then the right picture and the
     // word whole.
-    frame.plakkenAction()->setChecked(true);
+    frame.kindAction(QStringLiteral("plakken"))->setChecked(true);
     auto &plakken = static_cast<PlakkenScreen &>(frame.exerciseScreen(ThemeId::Pasen));
     plakken.Show();
     for (const QString &sound : klanken::spokenSounds(plakken.units()))

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace tobbelwerk::test {
+namespace tobbelwerk::testing {
 
 inline void usePrivateSettings(const QString &folder)
 {
@@ -35,4 +35,4 @@ private:
     QTemporaryDir m_folder;
 };
 
-}  // namespace tobbelwerk::test
+}  // namespace tobbelwerk::testing

@@ -6,7 +6,7 @@
 #include "platform/navigator.h"
 #include "platform/screen.h"
 
-namespace tobbelwerk::test {
+namespace tobbelwerk::testing {
 
 class StubNavigator : public Navigator
 {
@@ -24,4 +24,4 @@ public:
     Screen other{Screen::Kind::TopLevel, 1500, 1500};
 };
 
-}  // namespace tobbelwerk::test
+}  // namespace tobbelwerk::testing

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QtEndian>
 
-namespace tobbelwerk::test {
+namespace tobbelwerk::testing {
 
 inline QByteArray le32(quint32 v)
 {
@@ -36,4 +36,4 @@ inline QByteArray wavFile(quint16 format, quint16 channels, quint32 rate, quint1
     return QByteArray("RIFF") + le32(static_cast<quint32>(body.size())) + body;
 }
 
-}  // namespace tobbelwerk::test
+}  // namespace tobbelwerk::testing
