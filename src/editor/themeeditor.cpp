@@ -2,7 +2,7 @@
 
 #include "platform/background.h"
 #include "platform/settings.h"
-#include "worksheet/worksheetlayout.h"
+#include "worksheet/wordfit.h"
 #include "themefile/drafts.h"
 #include "themefile/limits.h"
 #include "themefile/picture.h"
@@ -76,7 +76,7 @@ QList<ImageKind> pictureKinds()
 // child can write; longer words become too small.
 bool fitsOnWorksheet(const QString &word)
 {
-    return worksheetWordFits(word);
+    return wordFitsWorksheetCard(word);
 }
 
 // A message box that shows names and words from files as they are, never as
@@ -104,6 +104,27 @@ bool askYesNo(QWidget *parent, const QString &title, const QString &question)
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
     return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+ConflictAnswer askWhichVersion(QWidget *parent, const QString &title, const QString &question)
+{
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *mine = box.addButton(QStringLiteral("&Mijn versie bewaren"), QMessageBox::AcceptRole);
+    QPushButton *theirs = box.addButton(QStringLiteral("&Hun versie openen"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("&Annuleren"), QMessageBox::RejectRole);
+    // Nothing is lost by the default.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    if (box.clickedButton() == mine)
+        return ConflictAnswer::KeepMine;
+    if (box.clickedButton() == theirs)
+        return ConflictAnswer::OpenTheirs;
+    return ConflictAnswer::Cancel;
 }
 
 QString folderOf(const QString &file)
@@ -233,6 +254,9 @@ ThemeEditor::ThemeEditor(ThemeStore &store, Speaker &speaker, std::unique_ptr<Re
     m_lastFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     ask = [this](const QString &question) { return askYesNo(this, QStringLiteral("Thema maken"), question); };
     askSave = [this](const QString &question) { return askToSave(this, QStringLiteral("Thema maken"), question); };
+    askConflict = [this](const QString &question) {
+        return askWhichVersion(this, QStringLiteral("Thema maken"), question);
+    };
     tell = [this](const QString &message) { showMessage(this, QStringLiteral("Thema maken"), message); };
     chooseFile = [this](bool forSaving, const QString &filter, const QString &proposed) {
         const QString start = proposed.isEmpty() ? m_lastFolder : QDir(m_lastFolder).filePath(proposed);
@@ -1105,6 +1129,23 @@ void ThemeEditor::share()
 bool ThemeEditor::save()
 {
     cancelRecording();
+    // Another copy of the program (here or on a computer sharing the folder)
+    // saved the same theme meanwhile: saving now would silently undo that.
+    if (m_document.changedOnDisk()) {
+        const QString file = path();
+        switch (askConflict(QStringLiteral("Het thema %1 is intussen ergens anders veranderd en bewaard. Welke versie "
+                                           "wil je houden?")
+                                .arg(quoted(theme().name)))) {
+        case ConflictAnswer::KeepMine:
+            break;
+        case ConflictAnswer::OpenTheirs:
+            // Her changes go only once their version is read.
+            openTheme(file);
+            return false;
+        case ConflictAnswer::Cancel:
+            return false;
+        }
+    }
     addMissingVoices();
     const std::optional<QString> failure = m_document.save(m_store, [this](const QString &name) {
         return ask(QStringLiteral("Er is al een thema %1. Wil je het vervangen door dit thema?").arg(quoted(name)));

@@ -45,6 +45,10 @@ namespace tobbelwerk {
 class StarPicture;
 class Speaker;
 
+// The answers when the theme's file was changed by someone else since it
+// was opened: "Mijn versie bewaren", "Hun versie openen", "Annuleren".
+enum class ConflictAnswer { KeepMine, OpenTheirs, Cancel };
+
 class ThemeEditor : public QDialog
 {
     Q_OBJECT
@@ -109,9 +113,11 @@ public:
     // without a person: ask() answers a yes/no question, askSave() the
     // question about unsaved changes, tell() shows a message, chooseFile()
     // asks for a file name (empty: cancelled), proposing `proposed` when
-    // saving.
+    // saving; askConflict() asks which version to keep when the theme's file
+    // was changed elsewhere since it was opened or saved here.
     std::function<bool(const QString &question)> ask;
     std::function<SaveAnswer(const QString &question)> askSave;
+    std::function<ConflictAnswer(const QString &question)> askConflict;
     std::function<void(const QString &message)> tell;
     std::function<QString(bool forSaving, const QString &filter, const QString &proposed)> chooseFile;
 
