@@ -19,6 +19,8 @@
 // made, away from the window's thread; until a microphone is found
 // "Opnemen" stays off.
 
+#include "editor/editorprompts.h"
+#include "editor/starpicture.h"
 #include "editor/themedocument.h"
 #include "platform/savequestion.h"
 #include "sound/recorder.h"
@@ -42,12 +44,7 @@ class QComboBox;
 
 namespace tobbelwerk {
 
-class StarPicture;
 class Speaker;
-
-// The answers when the theme's file was changed by someone else since it
-// was opened: "Mijn versie bewaren", "Hun versie openen", "Annuleren".
-enum class ConflictAnswer { KeepMine, OpenTheirs, Cancel };
 
 class ThemeEditor : public QDialog
 {
@@ -218,32 +215,6 @@ private:
     QPushButton *m_play = nullptr;
     QPushButton *m_clearSound = nullptr;
     QLabel *m_status = nullptr;
-};
-
-// The picture of the chosen word with its star; a click or the arrow keys
-// put the star where the child should look.
-class StarPicture : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit StarPicture(QWidget *parent = nullptr);
-    void setPicture(const QImage &image, QPointF star);
-    QPointF star() const { return m_star; }
-    // Where the picture is drawn inside the widget.
-    QRectF pictureRect() const;
-
-signals:
-    void starMoved(QPointF fraction);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    QSize sizeHint() const override { return {360, 270}; }
-
-private:
-    QImage m_image;
-    QPointF m_star;
 };
 
 }  // namespace tobbelwerk

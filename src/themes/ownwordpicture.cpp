@@ -28,7 +28,9 @@ QRect starOnShownPicture(QSize shown, QPointF fraction)
         left = std::clamp<double>(left, 0, shown.width() - star.width());
     if (shown.height() >= star.height())
         top = std::clamp<double>(top, 0, shown.height() - star.height());
-    return {int(std::lround(left)), int(std::lround(top)), star.width(), star.height()};
+    // Halves round up, towards the picture's right and bottom, as whole
+    // screen pixels do.
+    return {int(std::floor(left + 0.5)), int(std::floor(top + 0.5)), star.width(), star.height()};
 }
 
 }  // namespace tobbelwerk
