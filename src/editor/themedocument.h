@@ -88,6 +88,7 @@ signals:
     void changed(int row);
     void modifiedChanged(bool modified);
 
+public:
     // What tells whether a file changed: its size, modification time and a
     // hash of its bytes (the time alone misses a change within the same
     // second on some file systems).
