@@ -1232,7 +1232,8 @@ private slots:
         options.style = WritingStyle::Trace;
         options.wordsPerPage = 4;
         QVERIFY(writeWorksheetPdf(pdf, oneWord(QStringLiteral("lo")), options));
-        constexpr int dpi = 600;
+        // As fine as a page stays under Qt's image size limit.
+        constexpr int dpi = 400;
         const QList<QImage> pages = renderPages(pdf, dpi, dir.path());
         QCOMPARE(pages.size(), 1);
         const QImage &page = pages[0];
@@ -1263,11 +1264,11 @@ private slots:
                 dots << bounds;
             }
         }
-        // Dots are some 0.6 to 1.4 mm across: 14 to 34 pixels here; smaller
+        // Dots are some 0.6 to 1.4 mm across: 9 to 22 pixels here; smaller
         // shapes are smoothing at a line's edge.
         QList<double> ratios;
         for (const QRect &dot : std::as_const(dots)) {
-            if (dot.width() >= 8 && dot.height() >= 8 && dot.width() <= 40 && dot.height() <= 40)
+            if (dot.width() >= 6 && dot.height() >= 6 && dot.width() <= 30 && dot.height() <= 30)
                 ratios << double(dot.width()) / dot.height();
         }
         QVERIFY2(ratios.size() >= 10, qPrintable(QString::number(ratios.size())));
