@@ -4,7 +4,6 @@
 // the file's size. Targets: at most 1 s and 3 MB.
 //   bench_worksheet [runs]
 
-#include "exercise/exerciselayout.h"
 #include "worksheet/worksheetcontent.h"
 #include "worksheet/worksheetlayout.h"
 #include "worksheet/worksheetpainter.h"
@@ -33,7 +32,7 @@ int main(int argc, char *argv[])
     out << "| Theme | Words per page | Style | Pages | First write | Median write | Size |\n"
            "|---|---|---|---|---|---|---|\n";
     for (const BuiltInWorksheetTheme &builtIn : kBuiltInWorksheetThemes) {
-        const WorksheetContent content = worksheetContent(theme(builtIn.id), exerciseLayout(builtIn.id));
+        const WorksheetContent content = worksheetContent(builtIn.id);
         for (int perPage : kWordsPerPageChoices) {
             for (WritingStyle style : {WritingStyle::Trace, WritingStyle::Copy}) {
                 const WorksheetOptions options{perPage, style};

@@ -4,6 +4,7 @@
 // wherever she leaves it.
 
 #include "support/ownthemes.h"
+#include "support/privatesettings.h"
 
 #include "app/mainframe.h"
 #include "editor/themedocument.h"
@@ -11,6 +12,7 @@
 #include "exercise/exercisescreen.h"
 #include "platform/fonts.h"
 #include "platform/savequestion.h"
+#include "platform/settings.h"
 #include "sound/fakerecorder.h"
 #include "sound/fakespeaker.h"
 #include "sound/pulserecorder.h"
@@ -114,6 +116,7 @@ OwnTheme herfstWithSound()
 Q_DECLARE_METATYPE(Step)
 Q_DECLARE_METATYPE(tobbelwerk::OwnTheme)
 Q_DECLARE_METATYPE(tobbelwerk::SaveAnswer)
+Q_DECLARE_METATYPE(tobbelwerk::ConflictAnswer)
 
 class TestEditor : public QObject
 {
@@ -1116,6 +1119,197 @@ private slots:
         QVERIFY(ThemeStore::load(shared + QStringLiteral(".spelthema")));
         QVERIFY(m.editor->statusLine()->text().contains(QStringLiteral("herfst.spelthema")));
         QVERIFY(m.told.isEmpty());
+    }
+
+    // Undo goes back a word's change at a time: moving one word's star key
+    // by key, or typing the name letter by letter, is one step; the next
+    // word's star, or the star again after another step, is a step of its
+    // own.
+    void undoStepsPerWord()
+    {
+        Microphone f;
+        QVERIFY(!f.editor->isModified());
+        QUndoStack &undo = f.editor->document().undoStack();
+        const int before = undo.count();
+        f.editor->selectWord(1);
+        f.editor->starPicture()->setFocus();
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(f.editor->starPicture(), Qt::Key_Right);
+        QCOMPARE(undo.count(), before + 1);
+        f.editor->selectWord(2);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(f.editor->starPicture(), Qt::Key_Down);
+        QCOMPARE(undo.count(), before + 2);
+        f.editor->nameEdit()->selectAll();
+        QTest::keyClicks(f.editor->nameEdit(), QStringLiteral("Najaar"));
+        QCOMPARE(f.editor->theme().name, QStringLiteral("Najaar"));
+        QCOMPARE(undo.count(), before + 3);
+        f.editor->selectWord(1);
+        QTest::keyClick(f.editor->starPicture(), Qt::Key_Left);
+        QCOMPARE(undo.count(), before + 4);
+
+        const QPointF start = herfst().words[1].star;
+        undo.undo();  // the last star step
+        QCOMPARE(f.editor->theme().words[1].star, QPointF(start.x() + 4 * 0.02, start.y()));
+        undo.undo();  // the whole name
+        QCOMPARE(f.editor->theme().name, QStringLiteral("Herfst"));
+        undo.undo();  // all three moves of the second word's star
+        QCOMPARE(f.editor->theme().words[2].star, herfst().words[2].star);
+        undo.undo();
+        QCOMPARE(f.editor->theme(), herfst());
+        QVERIFY(!f.editor->isModified());
+    }
+
+    // "Niet bewaren" after a save goes back to what was saved, not to the
+    // theme as it was opened.
+    void discardAfterSave()
+    {
+        Microphone f;
+        const QString file = f.editor->path();
+        f.editor->setBackground(QColor(Qt::red));
+        QVERIFY(f.editor->save());
+        f.editor->setBackground(QColor(Qt::blue));
+        QVERIFY(f.editor->setStar(QPointF(0.1, 0.1)));
+        f.editor->askSave = [](const QString &) { return SaveAnswer::Discard; };
+        QVERIFY(f.editor->maybeSave());
+        QCOMPARE(f.editor->theme().background, std::optional<QColor>(QColor(Qt::red)));
+        QCOMPARE(f.editor->theme().words[1].star, herfst().words[1].star);
+        QVERIFY(!f.editor->isModified());
+        QCOMPARE(ThemeStore::load(file).value(), f.editor->theme());
+    }
+
+    // Two copies of the program change one theme. The second to save is
+    // asked which version to keep, and each answer does what it says; a
+    // copy that is the only one to change the file is never asked.
+    void changedElsewhere_data()
+    {
+        QTest::addColumn<ConflictAnswer>("answer");
+        QTest::newRow("Mijn versie bewaren") << ConflictAnswer::KeepMine;
+        QTest::newRow("Hun versie openen") << ConflictAnswer::OpenTheirs;
+        QTest::newRow("Annuleren") << ConflictAnswer::Cancel;
+    }
+    void changedElsewhere()
+    {
+        QFETCH(ConflictAnswer, answer);
+        Microphone first;
+        const QString file = first.editor->path();
+        QVERIFY(!file.isEmpty());
+        FakeSpeaker speaker;
+        ThemeEditor second(first.store, speaker, std::make_unique<FakeRecorder>(true));
+        QStringList asked;
+        second.tell = [&asked](const QString &message) { asked << message; };
+        second.askConflict = [&asked, answer](const QString &question) {
+            asked << question;
+            return answer;
+        };
+        first.editor->askConflict = [&asked](const QString &question) {
+            asked << question;
+            return ConflictAnswer::Cancel;
+        };
+        QVERIFY(second.openTheme(file));
+
+        // The first saves twice: its own saves are no change from elsewhere.
+        first.editor->setBackground(QColor(Qt::red));
+        QVERIFY(first.editor->save());
+        first.editor->setBackground(QColor(Qt::green));
+        QVERIFY(first.editor->save());
+        QVERIFY(asked.isEmpty());
+        const OwnTheme theirs = ThemeStore::load(file).value();
+        QCOMPARE(theirs.background, std::optional<QColor>(QColor(Qt::green)));
+
+        second.setBackground(QColor(Qt::blue));
+        second.selectWord(0);
+        QVERIFY(second.setStar(QPointF(0.2, 0.3)));
+        const OwnTheme mine = second.theme();
+        const bool saved = second.save();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first(), QStringLiteral("Het thema \u201cHerfst\u201d is intussen ergens anders veranderd en "
+                                               "bewaard. Welke versie wil je houden?"));
+        switch (answer) {
+        case ConflictAnswer::KeepMine:
+            QVERIFY(saved);
+            QCOMPARE(ThemeStore::load(file).value(), mine);
+            QVERIFY(!second.isModified());
+            // Saved over theirs once, the next save asks no more.
+            QVERIFY(second.setStar(QPointF(0.6, 0.6)));
+            QVERIFY(second.save());
+            QCOMPARE(asked.size(), 1);
+            break;
+        case ConflictAnswer::OpenTheirs:
+            QVERIFY(!saved);
+            QCOMPARE(second.theme(), theirs);
+            QVERIFY(!second.isModified());
+            QCOMPARE(ThemeStore::load(file).value(), theirs);
+            break;
+        case ConflictAnswer::Cancel:
+            QVERIFY(!saved);
+            QCOMPARE(second.theme(), mine);
+            QVERIFY(second.isModified());
+            QCOMPARE(ThemeStore::load(file).value(), theirs);
+            break;
+        }
+    }
+
+    // The same file rewritten with other bytes of the same size and time is
+    // a change too: the document compares the bytes.
+    void changedBytesSameSizeAndTime()
+    {
+        QTemporaryDir dir;
+        const ThemeStore store(dir.filePath(QStringLiteral("themas")), {});
+        QDir().mkpath(store.userFolder());
+        const QString file = store.pathFor(QStringLiteral("Herfst"));
+        QVERIFY(!saveTheme(herfst(), file));
+        ThemeDocument d;
+        d.open(ThemeStore::load(file).value(), file, QString());
+        QVERIFY(!d.changedOnDisk());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const QDateTime time = f.fileTime(QFileDevice::FileModificationTime);
+        QByteArray bytes = f.readAll();
+        bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x5a);
+        QVERIFY(f.seek(0));
+        QCOMPARE(f.write(bytes), bytes.size());
+        f.close();
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+        f.close();
+        QVERIFY(d.changedOnDisk());
+    }
+
+    // The hidden own themes are one list setting: every entry comes back
+    // from the file as it went in, also one with commas, spaces, quotes or
+    // letters beyond ASCII, and alone in the list.
+    void hiddenThemesKeepEveryEntry_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("one with a comma") << QStringList{QStringLiteral("Herfst, bladeren.spelthema")};
+        QTest::newRow("several") << QStringList{
+            QStringLiteral("a.spelthema"), QStringLiteral("b c.spelthema"), QStringLiteral("café, één.spelthema"),
+            QStringLiteral("\"aan\" het strand;.spelthema"), QStringLiteral("sneeuw\u2603.spelthema")};
+    }
+    void hiddenThemesKeepEveryEntry()
+    {
+        QFETCH(QStringList, names);
+        test::PrivateSettings settings;
+        QVERIFY(settings.isValid());
+        test::PrivateSettings::clear();
+        QTemporaryDir dir;
+        QStringList paths;
+        for (const QString &name : std::as_const(names)) {
+            paths << dir.filePath(name);
+            QVERIFY(setHiddenFromChooser(paths.last(), true));
+        }
+        // Read from a copy of the file, so nothing is answered from memory.
+        const QString copy = dir.filePath(QStringLiteral("kopie.ini"));
+        QVERIFY(QFile::copy(QSettings().fileName(), copy));
+        const QStringList kept = QSettings(copy, QSettings::IniFormat).value("keuzescherm/verborgen").toStringList();
+        QCOMPARE(kept, paths);
+        for (const QString &path : std::as_const(paths))
+            QVERIFY(isHiddenFromChooser(path));
+        QVERIFY(setHiddenFromChooser(paths.first(), false));
+        QVERIFY(!isHiddenFromChooser(paths.first()));
+        for (const QString &path : paths.mid(1))
+            QVERIFY(isHiddenFromChooser(path));
     }
 };
 

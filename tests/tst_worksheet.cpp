@@ -7,6 +7,8 @@
 #include "app/mainframe.h"
 #include "app/worksheetdialog.h"
 #include "exercise/exerciselayout.h"
+#include "exercise/ownthemelayout.h"
+#include "klanken/klanken.h"
 #include "themefile/picture.h"
 #include "themefile/themestore.h"
 #include "themefile/themewriter.h"
@@ -16,6 +18,7 @@
 #include "worksheet/worksheetlayout.h"
 #include "worksheet/worksheetpainter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -25,14 +28,17 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/resource.h>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -216,7 +222,59 @@ bool isLineBlue(const QColor &c)
 
 WorksheetContent builtInContent(ThemeId id)
 {
-    return worksheetContent(theme(id), exerciseLayout(id));
+    return worksheetContent(id);
+}
+
+// The star as the exercise screen shows it, in fractions of the picture.
+QRectF screenStar(const ExerciseLayout &layout, const ThemeEntry &entry)
+{
+    const PictureSlot &shown = layout.pictureSlots[std::size_t(entry.pictureIndex)];
+    const PictureSlot &pin = layout.pictureSlots[std::size_t(entry.pinIndex)];
+    const TwipsRect &p = shown.picture;
+    return QRectF(qreal(pin.starLeft - p.left) / p.width, qreal(pin.starTop - p.top) / p.height,
+                  qreal(kStarWidth) / p.width, qreal(kStarHeight) / p.height);
+}
+
+// A picture painted as the worksheet paints it, on white, at `scale` times
+// its own pixel size.
+QImage paintedForPaper(PictureId id, int scale)
+{
+    QImage image(pictureInfo(id).size() * scale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintWorksheetPicture(painter, QRectF(image.rect()), id);
+    painter.end();
+    return image;
+}
+
+// The picture as the screen shows it, on white, at the same size.
+QImage shownOnScreen(PictureId id, int scale)
+{
+    QImage image(pictureInfo(id).size() * scale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const QPixmap shown = pictureFromDrawing(id, scale);
+    painter.drawPixmap(QRectF(image.rect()), shown, QRectF(shown.rect()));
+    painter.end();
+    return image;
+}
+
+// The share of pixels whose colour differs clearly between two images of
+// one size.
+double differingShare(const QImage &a, const QImage &b)
+{
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p(a.pixel(x, y));
+            const QColor q(b.pixel(x, y));
+            if (std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())})
+                > 64)
+                ++differing;
+        }
+    }
+    return double(differing) / (qint64(a.width()) * a.height());
 }
 
 // A worksheet of one word with a plain picture.
@@ -1041,6 +1099,222 @@ private slots:
         QCOMPARE(dialog.statusLabel()->text(),
                  QStringLiteral("Het werkblad is bewaard: %1").arg(dir.filePath(QStringLiteral("blad.pdf"))));
         QCOMPARE(dialog.statusLabel()->textFormat(), Qt::PlainText);
+    }
+
+    // A worksheet takes every word, picture and star from the theme's own
+    // records; they are the ones its exercise screen shows (built-in and a
+    // teacher's theme alike).
+    void contentMatchesScreens()
+    {
+        for (const Theme &records : themes()) {
+            const ExerciseLayout &layout = exerciseLayout(records.id);
+            const WorksheetContent content = worksheetContent(records.id);
+            QCOMPARE(content.words.size(), kWordCount);
+            for (int i = 0; i < kWordCount; ++i) {
+                const ThemeEntry &entry = records.entries[std::size_t(i)];
+                const WorksheetWord &word = content.words[i];
+                QCOMPARE(word.text, QString::fromLatin1(entry.word.data(), qsizetype(entry.word.size())));
+                QCOMPARE(std::get<PictureId>(word.picture),
+                         layout.pictureSlots[std::size_t(entry.pictureIndex)].pictureId);
+                const QRectF star = screenStar(layout, entry);
+                QVERIFY2(std::abs(word.star.left() - star.left()) < 1e-9
+                             && std::abs(word.star.top() - star.top()) < 1e-9
+                             && std::abs(word.star.width() - star.width()) < 1e-9
+                             && std::abs(word.star.height() - star.height()) < 1e-9,
+                         qPrintable(word.text));
+                QCOMPARE(word.units, klanken::splitWord(word.text));
+            }
+        }
+
+        // A teacher's pictures of several shapes, stars at the corners and
+        // in between, and a split of her own.
+        OwnTheme own = herfst();
+        const QList<QSize> sizes = {{300, 200}, {12, 900}, {900, 10}, {10, 8}};
+        const QList<QPointF> stars = {{0, 0}, {1, 1}, {0.5, 0.37}, {0.97, 0.02}};
+        for (int i = 0; i < 4; ++i) {
+            QImage image(sizes[i], QImage::Format_RGB32);
+            image.fill(Qt::darkGreen);
+            if (own.words.size() <= i) {
+                OwnWord word;
+                word.word = QStringLiteral("mist");
+                own.words.append(word);
+            }
+            own.words[i].picture = makePicture(image).value();
+            own.words[i].star = stars[i];
+        }
+        own.words[2].units =
+            QStringList{QStringLiteral("k"), QStringLiteral("a"), QStringLiteral("s"), QStringLiteral("t"),
+                        QStringLiteral("a"), QStringLiteral("n"), QStringLiteral("j"), QStringLiteral("e")};
+        const OwnThemeScreenData screen(own);
+        const WorksheetContent content = worksheetContent(own);
+        QCOMPARE(content.title, own.name);
+        QCOMPARE(content.words.size(), own.words.size());
+        for (int i = 0; i < own.words.size(); ++i) {
+            const ThemeEntry &entry = screen.theme().entries[std::size_t(i)];
+            const WorksheetWord &word = content.words[i];
+            QCOMPARE(word.text, own.words[i].word);
+            QCOMPARE(std::get<QImage>(word.picture), own.words[i].picture.image);
+            const QRectF star = screenStar(screen.layout(), entry);
+            QVERIFY2(std::abs(word.star.left() - star.left()) < 1e-9 && std::abs(word.star.top() - star.top()) < 1e-9
+                         && std::abs(word.star.width() - star.width()) < 1e-9
+                         && std::abs(word.star.height() - star.height()) < 1e-9,
+                     qPrintable(QStringLiteral("%1: %2 %3 %4 %5 / %6 %7 %8 %9")
+                                    .arg(word.text)
+                                    .arg(word.star.left())
+                                    .arg(word.star.top())
+                                    .arg(word.star.width())
+                                    .arg(word.star.height())
+                                    .arg(star.left())
+                                    .arg(star.top())
+                                    .arg(star.width())
+                                    .arg(star.height())));
+        }
+        QCOMPARE(content.words[2].units, *own.words[2].units);
+        QCOMPARE(content.words[0].units, klanken::splitWord(own.words[0].word));
+    }
+
+    // Every built-in word's picture on paper is its screen picture, drawn
+    // from a recording made for paper: not a blank stand-in. ("kikker" of
+    // lente shows the reward frog, a picture of another kind.)
+    void wordPicturesOnPaper()
+    {
+        QSet<PictureId> seen;
+        for (const Theme &records : themes()) {
+            for (const WorksheetWord &word : worksheetContent(records.id).words) {
+                const PictureId id = std::get<PictureId>(word.picture);
+                if (seen.contains(id))
+                    continue;
+                seen.insert(id);
+                const QString name = QString::fromLatin1(pictureInfo(id).name);
+                QVERIFY2(QFile::exists(QStringLiteral(":/pictures/%1.qpic").arg(name)), qPrintable(name));
+                const QImage paper = paintedForPaper(id, 2);
+                const QImage screen = shownOnScreen(id, 2);
+                const double differing = differingShare(paper, screen);
+                QVERIFY2(differing < 0.03, qPrintable(QStringLiteral("%1: %2").arg(name).arg(differing)));
+                QVERIFY(countPixels(paper, paper.rect(), isInk) > paper.width() * paper.height() / 10);
+            }
+        }
+        QVERIFY(seen.contains(PictureId::Frog));
+    }
+
+    // On the page the frog of "kikker" is there, at 4 and at 6 words a
+    // page: its card's picture box holds the frog's green.
+    void kikkerOnThePage_data()
+    {
+        QTest::addColumn<int>("perPage");
+        QTest::newRow("4 a page") << 4;
+        QTest::newRow("6 a page") << 6;
+    }
+    void kikkerOnThePage()
+    {
+        QFETCH(int, perPage);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("kikker.pdf"));
+        const WorksheetContent content = selectWords(worksheetContent(ThemeId::Lente), {QStringLiteral("kikker")});
+        WorksheetOptions options;
+        options.wordsPerPage = perPage;
+        QVERIFY(writeWorksheetPdf(pdf, content, options));
+        constexpr int dpi = 100;
+        const QList<QImage> pages = renderPages(pdf, dpi, dir.path());
+        QCOMPARE(pages.size(), 1);
+        const QRect box = toPixels(wordCellGeometry(perPage, 0, QStringLiteral("kikker")).pictureBox, dpi);
+        const int green = countPixels(
+            pages[0], box, [](const QColor &c) { return c.green() > c.red() + 30 && c.green() > c.blue() + 30; });
+        QVERIFY2(green > box.width() * box.height() / 20, qPrintable(QString::number(green)));
+    }
+
+    // The tracing dots are round on the printed page.
+    void tracingDotsAreRound()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("stippen.pdf"));
+        WorksheetOptions options;
+        options.style = WritingStyle::Trace;
+        options.wordsPerPage = 4;
+        QVERIFY(writeWorksheetPdf(pdf, oneWord(QStringLiteral("lo")), options));
+        // As fine as a page stays under Qt's image size limit.
+        constexpr int dpi = 400;
+        const QList<QImage> pages = renderPages(pdf, dpi, dir.path());
+        QCOMPARE(pages.size(), 1);
+        const QImage &page = pages[0];
+        const QRect area = toPixels(wordCellGeometry(4, 0, QStringLiteral("lo")).linesArea, dpi);
+        // The bounding box of each grey dot (4-connected shapes).
+        QList<QRect> dots;
+        QImage seen(page.size(), QImage::Format_Mono);
+        seen.fill(0);
+        const QRect inside = area.intersected(page.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if (seen.pixelIndex(x, y) || !isTraceGrey(QColor(page.pixel(x, y))))
+                    continue;
+                QRect bounds(x, y, 1, 1);
+                QList<QPoint> todo{{x, y}};
+                seen.setPixel(x, y, 1);
+                while (!todo.isEmpty()) {
+                    const QPoint p = todo.takeLast();
+                    bounds |= QRect(p, QSize(1, 1));
+                    for (QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                        const QPoint q = p + step;
+                        if (inside.contains(q) && !seen.pixelIndex(q) && isTraceGrey(QColor(page.pixel(q)))) {
+                            seen.setPixel(q, 1);
+                            todo.append(q);
+                        }
+                    }
+                }
+                dots << bounds;
+            }
+        }
+        // Dots are some 0.6 to 1.4 mm across: 9 to 22 pixels here; smaller
+        // shapes are smoothing at a line's edge.
+        QList<double> ratios;
+        for (const QRect &dot : std::as_const(dots)) {
+            if (dot.width() >= 6 && dot.height() >= 6 && dot.width() <= 30 && dot.height() <= 30)
+                ratios << double(dot.width()) / dot.height();
+        }
+        QVERIFY2(ratios.size() >= 10, qPrintable(QString::number(ratios.size())));
+        std::sort(ratios.begin(), ratios.end());
+        QVERIFY2(std::abs(ratios[ratios.size() / 2] - 1.0) < 0.08,
+                 qPrintable(QString::number(ratios[ratios.size() / 2])));
+        int round = 0;
+        for (double r : std::as_const(ratios))
+            round += std::abs(r - 1.0) < 0.15 ? 1 : 0;
+        QVERIFY2(round >= ratios.size() * 9 / 10, qPrintable(QStringLiteral("%1 of %2").arg(round).arg(ratios.size())));
+    }
+
+    // A message on the dialog's status line moves nothing: every button
+    // and box stays where the teacher's pointer expects it, also for a
+    // path too long for one line.
+    void statusLineMovesNothing()
+    {
+        QTemporaryDir dir;
+        const ThemeStore store(dir.filePath(QStringLiteral("eigen")), {});
+        WorksheetDialog dialog(store);
+        dialog.resize(900, 700);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto places = [&dialog] {
+            QList<QRect> rects;
+            for (QWidget *w :
+                 std::initializer_list<QWidget *>{dialog.printButton(), dialog.saveButton(), dialog.perPageBox(),
+                                                  dialog.themeBox(), dialog.wordList(), dialog.traceButton()})
+                rects << QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+            return rects;
+        };
+        const QList<QRect> before = places();
+        const QString deep = dir.filePath(QStringLiteral("een/heel/lange/map/met/nog/een/map/erin/en/daarin/nog/een"));
+        QVERIFY(QDir().mkpath(deep));
+        for (const QString &path : {dir.filePath(QStringLiteral("blad.pdf")), deep + QStringLiteral("/werkblad.pdf")}) {
+            dialog.saveButton()->click();
+            QFileDialog *files = nullptr;
+            QTRY_VERIFY((files = dialog.findChild<QFileDialog *>()) && files->isVisible());
+            QVERIFY(QMetaObject::invokeMethod(files, "fileSelected", Q_ARG(QString, path)));
+            files->close();
+            QTRY_VERIFY(dialog.statusLabel()->text().endsWith(QStringLiteral("werkblad.pdf"))
+                        || dialog.statusLabel()->text().endsWith(QStringLiteral("blad.pdf")));
+            QApplication::processEvents();
+            QCOMPARE(places(), before);
+            QVERIFY(dialog.statusLabel()->isVisible());
+        }
     }
 };
 

@@ -153,6 +153,13 @@ void WorksheetDialog::createButtons()
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The line keeps its room, two lines high, whether it says something or
+    // not, and a long path never widens the column: nothing beside or above
+    // it moves under the teacher's pointer when a message comes or goes.
+    // The whole message is also in its tooltip.
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_status->setFixedHeight(2 * m_status->fontMetrics().lineSpacing() + 2 * m_status->margin());
 }
 
 void WorksheetDialog::fillThemes()
@@ -269,6 +276,7 @@ void WorksheetDialog::choicesChanged()
     m_print->setEnabled(anyWord);
     m_save->setEnabled(anyWord);
     m_status->clear();
+    m_status->setToolTip(QString());
     m_preview->updatePreview();
 }
 
@@ -319,10 +327,12 @@ void WorksheetDialog::writePdf(const QString &path)
     QString error;
     if (!writeWorksheetPdf(path, content(), options(), &error)) {
         m_status->clear();
+        m_status->setToolTip(QString());
         warn(error);
         return;
     }
     m_status->setText(QStringLiteral("Het werkblad is bewaard: %1").arg(QDir::toNativeSeparators(path)));
+    m_status->setToolTip(m_status->text());
 }
 
 void WorksheetDialog::warn(const QString &message)

@@ -8,6 +8,8 @@
 #include "themefile/themecheck.h"
 #include "themefile/themewriter.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QUndoCommand>
@@ -85,8 +87,34 @@ void ThemeDocument::open(OwnTheme theme, const QString &themePath, const QString
     m_saved = m_theme;
     m_themePath = themePath;
     m_draftPath = draftPath;
+    m_stampPath = draftPath.isEmpty() ? themePath : draftPath;
+    m_stamp = m_stampPath.isEmpty() ? FileStamp{} : stampOf(m_stampPath);
     m_undo.clear();
     emit changed(m_theme.words.isEmpty() ? -1 : 0);
+}
+
+ThemeDocument::FileStamp ThemeDocument::stampOf(const QString &path)
+{
+    FileStamp stamp;
+    QFile file(path);
+    const QFileInfo info(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return stamp;
+    stamp.size = info.size();
+    stamp.modifiedMs = info.lastModified().toMSecsSinceEpoch();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // A theme file is at most some tens of megabytes; read in pieces.
+    if (!hash.addData(&file))
+        return FileStamp{};
+    stamp.hash = hash.result();
+    return stamp;
+}
+
+bool ThemeDocument::changedOnDisk() const
+{
+    if (m_stampPath.isEmpty() || !QFileInfo(m_stampPath).isFile())
+        return false;
+    return stampOf(m_stampPath) != m_stamp;
 }
 
 void ThemeDocument::revert()
@@ -295,6 +323,8 @@ std::optional<QString> ThemeDocument::save(const ThemeStore &store, const Replac
         m_draftPath = target;
     }
     m_savedTo = target;
+    m_stampPath = target;
+    m_stamp = stampOf(target);
     m_saved = m_theme;
     m_undo.setClean();
     return std::nullopt;

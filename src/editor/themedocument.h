@@ -75,11 +75,30 @@ public:
     // Where the last save() wrote.
     const QString &savedTo() const { return m_savedTo; }
 
+    // Whether the file the theme was opened from or last saved to was
+    // changed since by someone else (another copy of the program, on this
+    // computer or another one sharing the folder): its size, time or bytes
+    // differ from what this document read or wrote. A file that is gone is
+    // not counted as changed.
+    bool changedOnDisk() const;
+
 signals:
     // The theme changed; `row` is the word the change was about (-1: none
     // in particular), so that a view can show it.
     void changed(int row);
     void modifiedChanged(bool modified);
+
+public:
+    // What tells whether a file changed: its size, modification time and a
+    // hash of its bytes (the time alone misses a change within the same
+    // second on some file systems).
+    struct FileStamp {
+        qint64 size = -1;
+        qint64 modifiedMs = -1;
+        QByteArray hash;
+        friend bool operator==(const FileStamp &, const FileStamp &) = default;
+    };
+    static FileStamp stampOf(const QString &path);
 
 private:
     friend class ThemeChange;
@@ -93,6 +112,9 @@ private:
     QString m_themePath;
     QString m_draftPath;
     QString m_savedTo;
+    // The file as this document last read or wrote it.
+    QString m_stampPath;
+    FileStamp m_stamp;
     QUndoStack m_undo;
 };
 

@@ -1,8 +1,11 @@
 #include "themeeditor.h"
 
+#include "editorprompts.h"
+#include "picturesources.h"
+
 #include "platform/background.h"
 #include "platform/settings.h"
-#include "worksheet/worksheetlayout.h"
+#include "worksheet/wordfit.h"
 #include "themefile/drafts.h"
 #include "themefile/limits.h"
 #include "themefile/picture.h"
@@ -53,173 +56,24 @@
 
 namespace tobbelwerk {
 
+using editor::askWhichVersion;
+using editor::askYesNo;
+using editor::folderOf;
+using editor::makeButton;
+using editor::quoted;
+using editor::showMessage;
+
 namespace {
-
-// Picture files a teacher may pick; the content decides, not the name.
-// WebP only where its image plug-in is installed: a format that is offered
-// must also be read.
-bool canReadWebP()
-{
-    return QImageReader::supportedImageFormats().contains("webp");
-}
-
-QList<ImageKind> pictureKinds()
-{
-    QList<ImageKind> kinds = {ImageKind::Png, ImageKind::Jpeg, ImageKind::Gif, ImageKind::Bmp};
-    if (canReadWebP())
-        kinds.append(ImageKind::WebP);
-    return kinds;
-}
 
 // Whether a word can still be written large enough to trace on a worksheet.
 // Eleven letters at the smallest worksheet layout still leave letters a
 // child can write; longer words become too small.
 bool fitsOnWorksheet(const QString &word)
 {
-    return worksheetWordFits(word);
-}
-
-// A message box that shows names and words from files as they are, never as
-// markup, and gives the keyboard focus back to where it was.
-void showMessage(QWidget *parent, const QString &title, const QString &text)
-{
-    const QPointer<QWidget> focus = QApplication::focusWidget();
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-    if (focus)
-        focus->setFocus(Qt::OtherFocusReason);
-}
-
-bool askYesNo(QWidget *parent, const QString &title, const QString &question)
-{
-    const QPointer<QWidget> focus = QApplication::focusWidget();
-    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("&Nee"));
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    box.exec();
-    if (focus)
-        focus->setFocus(Qt::OtherFocusReason);
-    return box.clickedButton() == box.button(QMessageBox::Yes);
-}
-
-QString folderOf(const QString &file)
-{
-    return QDir::toNativeSeparators(QFileInfo(file).absolutePath());
-}
-// A picture file is read only up to this size (a large phone photo fits).
-constexpr qint64 kMaxPictureFileBytes = 40 * 1024 * 1024;
-
-QPushButton *makeButton(const QString &text, const char *name, const QString &accessibleDescription = {})
-{
-    auto *b = new QPushButton(text);
-    b->setObjectName(QLatin1StringView(name));
-    b->setAutoDefault(false);
-    if (!accessibleDescription.isEmpty())
-        b->setAccessibleDescription(accessibleDescription);
-    return b;
-}
-
-QString quoted(const QString &text)
-{
-    return QStringLiteral("\u201c%1\u201d").arg(text);
+    return wordFitsWorksheetCard(word);
 }
 
 }  // namespace
-
-// --- StarPicture ------------------------------------------------------------
-
-StarPicture::StarPicture(QWidget *parent) : QWidget(parent)
-{
-    setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(240, 180);
-    setAccessibleName(QStringLiteral("Plaatje met ster"));
-    setAccessibleDescription(QStringLiteral("Klik op het plaatje of gebruik de pijltjestoetsen om de ster te zetten"));
-}
-
-void StarPicture::setPicture(const QImage &image, QPointF star)
-{
-    m_image = image;
-    m_star = star;
-    update();
-}
-
-QRectF StarPicture::pictureRect() const
-{
-    if (m_image.isNull())
-        return {};
-    const QSizeF area = QSizeF(size()) - QSizeF(8, 8);
-    QSizeF shown = QSizeF(m_image.size()).scaled(area, Qt::KeepAspectRatio);
-    return QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
-}
-
-void StarPicture::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    p.setPen(QPen(QColor(0x00, 0x6c, 0x36), 2));
-    p.drawRect(rect().adjusted(1, 1, -1, -1));
-    if (m_image.isNull()) {
-        p.setPen(Qt::darkGray);
-        p.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
-                   QStringLiteral("Nog geen plaatje.\nKies een bestand, sleep een plaatje hierheen,\n"
-                                  "plak er een of kies een plaatje van het programma."));
-        return;
-    }
-    const QRectF r = pictureRect();
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(r, m_image);
-    const QPixmap star = picture(PictureId::Star, devicePixelRatioF());
-    const QPointF centre(r.left() + m_star.x() * r.width(), r.top() + m_star.y() * r.height());
-    const QSizeF starSize = QSizeF(pictureInfo(PictureId::Star).size());
-    p.drawPixmap(QRectF(centre - QPointF(starSize.width() / 2, starSize.height() / 2), starSize), star,
-                 QRectF(star.rect()));
-    if (hasFocus()) {
-        p.setPen(QPen(palette().highlight().color(), 1, Qt::DashLine));
-        p.drawRect(rect().adjusted(4, 4, -5, -5));
-    }
-}
-
-void StarPicture::mousePressEvent(QMouseEvent *event)
-{
-    setFocus(Qt::MouseFocusReason);
-    const QRectF r = pictureRect();
-    if (r.isEmpty() || !r.contains(event->position()))
-        return;
-    const QPointF fraction((event->position().x() - r.left()) / r.width(),
-                           (event->position().y() - r.top()) / r.height());
-    emit starMoved(fraction);
-}
-
-void StarPicture::keyPressEvent(QKeyEvent *event)
-{
-    constexpr double step = 0.02;
-    QPointF d;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        d = {-step, 0};
-        break;
-    case Qt::Key_Right:
-        d = {step, 0};
-        break;
-    case Qt::Key_Up:
-        d = {0, -step};
-        break;
-    case Qt::Key_Down:
-        d = {0, step};
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    if (m_image.isNull())
-        return;
-    const QPointF moved(std::clamp(m_star.x() + d.x(), 0.0, 1.0), std::clamp(m_star.y() + d.y(), 0.0, 1.0));
-    emit starMoved(moved);
-}
 
 // --- ThemeEditor ------------------------------------------------------------
 
@@ -233,6 +87,9 @@ ThemeEditor::ThemeEditor(ThemeStore &store, Speaker &speaker, std::unique_ptr<Re
     m_lastFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     ask = [this](const QString &question) { return askYesNo(this, QStringLiteral("Thema maken"), question); };
     askSave = [this](const QString &question) { return askToSave(this, QStringLiteral("Thema maken"), question); };
+    askConflict = [this](const QString &question) {
+        return askWhichVersion(this, QStringLiteral("Thema maken"), question);
+    };
     tell = [this](const QString &message) { showMessage(this, QStringLiteral("Thema maken"), message); };
     chooseFile = [this](bool forSaving, const QString &filter, const QString &proposed) {
         const QString start = proposed.isEmpty() ? m_lastFolder : QDir(m_lastFolder).filePath(proposed);
@@ -928,18 +785,12 @@ void ThemeEditor::moveWord(int delta)
 
 bool ThemeEditor::setPictureFromFile(const QString &file)
 {
-    QFile f(file);
-    const QString name = quoted(QFileInfo(file).fileName());
-    if (!f.open(QIODevice::ReadOnly)) {
-        tell(QStringLiteral("%1 kan niet worden gelezen.").arg(name));
+    Checked<QByteArray> bytes = editor::readPictureFile(file);
+    if (!bytes) {
+        tell(bytes.reason());
         return false;
     }
-    if (f.size() > kMaxPictureFileBytes) {
-        tell(QStringLiteral("%1 is te groot voor een plaatje (hoogstens %2).")
-                 .arg(name, shownSize(kMaxPictureFileBytes)));
-        return false;
-    }
-    return setPictureFromBytes(f.read(kMaxPictureFileBytes), name);
+    return setPictureFromBytes(bytes.value(), quoted(QFileInfo(file).fileName()));
 }
 
 bool ThemeEditor::setPicture(Checked<OwnPicture> picture)
@@ -958,7 +809,7 @@ bool ThemeEditor::setPictureFromBytes(const QByteArray &bytes, const QString &wh
 {
     if (currentWord() < 0)
         return false;
-    return setPicture(readPicture(bytes, pictureKinds(), QStringLiteral("Het plaatje %1").arg(what)));
+    return setPicture(readPicture(bytes, editor::pictureKinds(), QStringLiteral("Het plaatje %1").arg(what)));
 }
 
 bool ThemeEditor::setPictureFromImage(const QImage &image)
@@ -988,8 +839,7 @@ void ThemeEditor::chooseColour()
 
 QString ThemeEditor::pictureFilter()
 {
-    return canReadWebP() ? QStringLiteral("Plaatjes (*.png *.jpg *.jpeg *.gif *.bmp *.webp)")
-                         : QStringLiteral("Plaatjes (*.png *.jpg *.jpeg *.gif *.bmp)");
+    return editor::pictureFileFilter();
 }
 
 QString ThemeEditor::chosenFile(bool forSaving, const QString &filter, const QString &proposed)
@@ -1019,50 +869,10 @@ void ThemeEditor::pastePicture()
     }
 }
 
-// A grid of the program's own word pictures to choose from.
 void ThemeEditor::chooseOwnPicture()
 {
-    QDialog chooser(this);
-    chooser.setWindowTitle(QStringLiteral("Plaatje van het programma"));
-    auto *layout = new QVBoxLayout(&chooser);
-    auto *grid = new QListWidget;
-    grid->setObjectName(QStringLiteral("plaatjes"));
-    grid->setAccessibleName(QStringLiteral("Plaatjes van het programma"));
-    grid->setViewMode(QListView::IconMode);
-    grid->setIconSize(QSize(96, 96));
-    grid->setGridSize(QSize(120, 130));
-    grid->setResizeMode(QListView::Adjust);
-    grid->setMovement(QListView::Static);
-    for (int i = 0; i < kPictureCount; ++i) {
-        const auto id = static_cast<PictureId>(i);
-        const PictureInfo &info = pictureInfo(id);
-        if (info.kind != PictureKind::Word)
-            continue;
-        QString label = QString::fromLatin1(info.name);
-        label = label.mid(label.indexOf(u'_') + 1).replace(u'_', u' ');
-        auto *item = new QListWidgetItem(QIcon(picture(id, devicePixelRatioF())), label);
-        item->setData(Qt::UserRole, i);
-        grid->addItem(item);
-    }
-    grid->setCurrentRow(0);
-    layout->addWidget(grid);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Kiezen"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuleren"));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &chooser, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &chooser, &QDialog::reject);
-    connect(grid, &QListWidget::itemActivated, &chooser, &QDialog::accept);
-    chooser.resize(640, 480);
-    if (chooser.exec() != QDialog::Accepted || !grid->currentItem())
-        return;
-    const auto id = static_cast<PictureId>(grid->currentItem()->data(Qt::UserRole).toInt());
-    // Drawn as large as a photo is kept, so that it prints sharp.
-    const QSize size = pictureInfo(id).size();
-    const qreal ratio = qreal(themefile::kMaxPictureSide) / std::max(size.width(), size.height());
-    QImage image = pictureFromDrawing(id, ratio).toImage();
-    image.setDevicePixelRatio(1.0);
-    setPictureFromImage(image);
+    if (const std::optional<QImage> image = editor::chooseProgramPicture(this))
+        setPictureFromImage(*image);
 }
 
 QString ThemeEditor::notFinished(const QString &toDo) const
@@ -1105,6 +915,23 @@ void ThemeEditor::share()
 bool ThemeEditor::save()
 {
     cancelRecording();
+    // Another copy of the program (here or on a computer sharing the folder)
+    // saved the same theme meanwhile: saving now would silently undo that.
+    if (m_document.changedOnDisk()) {
+        const QString file = path();
+        switch (askConflict(QStringLiteral("Het thema %1 is intussen ergens anders veranderd en bewaard. Welke versie "
+                                           "wil je houden?")
+                                .arg(quoted(theme().name)))) {
+        case ConflictAnswer::KeepMine:
+            break;
+        case ConflictAnswer::OpenTheirs:
+            // Her changes go only once their version is read.
+            openTheme(file);
+            return false;
+        case ConflictAnswer::Cancel:
+            return false;
+        }
+    }
     addMissingVoices();
     const std::optional<QString> failure = m_document.save(m_store, [this](const QString &name) {
         return ask(QStringLiteral("Er is al een thema %1. Wil je het vervangen door dit thema?").arg(quoted(name)));

@@ -19,6 +19,8 @@
 // made, away from the window's thread; until a microphone is found
 // "Opnemen" stays off.
 
+#include "editor/editorprompts.h"
+#include "editor/starpicture.h"
 #include "editor/themedocument.h"
 #include "platform/savequestion.h"
 #include "sound/recorder.h"
@@ -42,7 +44,6 @@ class QComboBox;
 
 namespace tobbelwerk {
 
-class StarPicture;
 class Speaker;
 
 class ThemeEditor : public QDialog
@@ -109,9 +110,11 @@ public:
     // without a person: ask() answers a yes/no question, askSave() the
     // question about unsaved changes, tell() shows a message, chooseFile()
     // asks for a file name (empty: cancelled), proposing `proposed` when
-    // saving.
+    // saving; askConflict() asks which version to keep when the theme's file
+    // was changed elsewhere since it was opened or saved here.
     std::function<bool(const QString &question)> ask;
     std::function<SaveAnswer(const QString &question)> askSave;
+    std::function<ConflictAnswer(const QString &question)> askConflict;
     std::function<void(const QString &message)> tell;
     std::function<QString(bool forSaving, const QString &filter, const QString &proposed)> chooseFile;
 
@@ -212,32 +215,6 @@ private:
     QPushButton *m_play = nullptr;
     QPushButton *m_clearSound = nullptr;
     QLabel *m_status = nullptr;
-};
-
-// The picture of the chosen word with its star; a click or the arrow keys
-// put the star where the child should look.
-class StarPicture : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit StarPicture(QWidget *parent = nullptr);
-    void setPicture(const QImage &image, QPointF star);
-    QPointF star() const { return m_star; }
-    // Where the picture is drawn inside the widget.
-    QRectF pictureRect() const;
-
-signals:
-    void starMoved(QPointF fraction);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    QSize sizeHint() const override { return {360, 270}; }
-
-private:
-    QImage m_image;
-    QPointF m_star;
 };
 
 }  // namespace tobbelwerk

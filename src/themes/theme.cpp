@@ -144,6 +144,27 @@ constexpr std::array<std::array<PictureId, kWordCount>, kThemeCount> kWordPictur
      P::TuinRoos, P::TuinSlang, P::TuinVlinder, P::TuinPlant, P::TuinBoom, P::TuinSchop,
      P::TuinKraan},
 }};
+
+// The star of each entry, as wordStar() gives it: entry 0..18 in order. On
+// familie the stars of "zus" and "mama" were swapped between the two slots,
+// so each entry's star is the one it is shown with.
+constexpr std::array<std::array<QPoint, kWordCount>, kThemeCount> kWordStars = {{
+    // familie
+    {{{56, 168}, {40, 128}, {48, 128}, {72, 152}, {48, 152}, {280, 88}, {24, 80}, {16, 88}, {160, 120}, {88, 40},
+      {88, 120}, {48, 128}, {120, 80}, {112, 120}, {184, 96}, {184, 104}, {48, 128}, {120, 120}, {176, 32}}},
+    // vakantie ("warm": the one star that reaches past its picture, by a pixel)
+    {{{144, 80}, {32, 80}, {48, 112}, {168, 64}, {80, 80}, {16, 56}, {56, 88}, {48, 48}, {112, 16}, {32, 80},
+      {48, 96}, {64, 96}, {56, 96}, {8, 104}, {64, 128}, {104, 120}, {104, 0}, {136, 16}, {48, 8}}},
+    // lente en water
+    {{{64, 48}, {48, 48}, {40, 104}, {8, 80}, {40, 32}, {184, 136}, {88, 56}, {120, 112}, {88, 120}, {88, 128},
+      {80, 64}, {232, 144}, {80, 144}, {104, 160}, {48, 112}, {88, 104}, {80, 120}, {16, 176}, {104, 48}}},
+    // Pasen
+    {{{64, 104}, {64, 80}, {8, 16}, {104, 56}, {72, 88}, {112, 104}, {40, 120}, {64, 56}, {104, 96}, {224, 128},
+      {32, 48}, {104, 176}, {136, 128}, {48, 72}, {48, 64}, {88, 88}, {48, 160}, {160, 176}, {128, 40}}},
+    // tuin
+    {{{88, 160}, {88, 120}, {80, 184}, {48, 56}, {72, 136}, {192, 64}, {64, 56}, {40, 80}, {40, 72}, {56, 32},
+      {32, 96}, {48, 32}, {88, 80}, {48, 24}, {48, 48}, {56, 88}, {96, 48}, {8, 72}, {96, 56}}},
+}};
 // clang-format on
 
 constexpr std::size_t position(ThemeId id)
@@ -182,6 +203,12 @@ PictureId wordPicture(ThemeId id, int slot)
     // Slots are the imgkijk elements 0..18; the word buttons make no others.
     Q_ASSERT(slot >= 0 && slot < kWordCount);
     return kWordPictures[position(id)][static_cast<std::size_t>(slot)];
+}
+
+QPoint wordStar(ThemeId id, int entry)
+{
+    Q_ASSERT(entry >= 0 && entry < kWordCount);
+    return kWordStars[position(id)][static_cast<std::size_t>(entry)];
 }
 
 }  // namespace tobbelwerk

@@ -4,6 +4,8 @@
 
 #include "pictures.h"
 
+#include <QPoint>
+
 #include <array>
 #include <string_view>
 
@@ -44,5 +46,10 @@ const ThemeEntry *findEntry(const Theme &theme, int index);
 
 // The picture that imgkijk(slot) of the theme's screen shows.
 PictureId wordPicture(ThemeId id, int slot);
+
+// Where the star lies on the picture of a built-in theme's word entry: the
+// top-left corner of the Star picture, in the word picture's own pixels from
+// its top-left corner (the star may reach past the picture's edge).
+QPoint wordStar(ThemeId id, int entry);
 
 }  // namespace tobbelwerk

@@ -1,11 +1,13 @@
 #include "worksheetcontent.h"
 
-#include "exercise/exerciselayout.h"
-#include "exercise/ownthemelayout.h"
-#include "exercise/wordsounds.h"
+#include "klanken/klanken.h"
+#include "themefile/owntheme.h"
 #include "themefile/themestore.h"
+#include "themes/ownwordpicture.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace tobbelwerk {
 
@@ -29,8 +31,7 @@ Checked<WorksheetContent> ownContent(const QString &path, const ThemeStore &stor
     Checked<OwnTheme> own = store.read(path);
     if (!own)
         return Checked<WorksheetContent>::refused(own.reason());
-    const OwnThemeScreenData records(std::move(own).value());
-    return worksheetContent(records.theme(), records.layout());
+    return worksheetContent(own.value());
 }
 
 bool isThemeFileName(const QString &name)
@@ -49,25 +50,43 @@ QString builtInWorksheetName(ThemeId id)
     return {};
 }
 
-WorksheetContent worksheetContent(const Theme &theme, const ExerciseLayout &layout)
+WorksheetContent worksheetContent(ThemeId builtIn)
 {
+    const Theme &records = theme(builtIn);
+    const QSizeF star(pictureInfo(PictureId::Star).size());
     WorksheetContent content;
-    content.title = titleOf(theme);
-    for (int i = 0; i < theme.wordCount; ++i) {
-        const ThemeEntry &entry = theme.entries[std::size_t(i)];
-        const PictureSlot &shown = layout.pictureSlots[std::size_t(entry.pictureIndex)];
-        const PictureSlot &pin = layout.pictureSlots[std::size_t(entry.pinIndex)];
-        const TwipsRect &p = shown.picture;
+    content.title = titleOf(records);
+    for (int i = 0; i < records.wordCount; ++i) {
+        const ThemeEntry &entry = records.entries[std::size_t(i)];
+        const PictureId shown = wordPicture(builtIn, entry.pictureIndex);
+        const QSizeF size(pictureInfo(shown).size());
+        const QPointF corner(wordStar(builtIn, i));
         WorksheetWord word;
         word.text = fromUtf8(entry.word);
-        if (shown.image)
-            word.picture = *shown.image;
-        else
-            word.picture = shown.pictureId;
+        word.picture = shown;
         // The star as large, and where, on the picture as on the screen.
-        word.star = QRectF(qreal(pin.starLeft - p.left) / p.width, qreal(pin.starTop - p.top) / p.height,
-                           qreal(kStarWidth) / p.width, qreal(kStarHeight) / p.height);
-        word.units = wordUnits(theme, layout, i);
+        word.star = QRectF(corner.x() / size.width(), corner.y() / size.height(), star.width() / size.width(),
+                           star.height() / size.height());
+        word.units = klanken::splitWord(word.text);
+        content.words.append(word);
+    }
+    return content;
+}
+
+WorksheetContent worksheetContent(const OwnTheme &own)
+{
+    WorksheetContent content;
+    content.title = own.name;
+    for (qsizetype i = 0; i < std::min<qsizetype>(own.words.size(), kWordCount); ++i) {
+        const OwnWord &source = own.words[i];
+        const QSize shown = shownPictureSize(source.picture.image.size());
+        const QRectF star(starOnShownPicture(shown, source.star));
+        WorksheetWord word;
+        word.text = source.word;
+        word.picture = source.picture.image;
+        word.star = QRectF(star.left() / shown.width(), star.top() / shown.height(), star.width() / shown.width(),
+                           star.height() / shown.height());
+        word.units = source.units ? *source.units : klanken::splitWord(source.word);
         content.words.append(word);
     }
     return content;
@@ -98,7 +117,7 @@ QList<WorksheetTheme> worksheetThemes(const ThemeStore &store)
 Checked<WorksheetContent> readWorksheetContent(const WorksheetTheme &chosen, const ThemeStore &store)
 {
     if (chosen.builtIn)
-        return worksheetContent(theme(*chosen.builtIn), exerciseLayout(*chosen.builtIn));
+        return worksheetContent(*chosen.builtIn);
     return ownContent(chosen.path, store);
 }
 
@@ -106,7 +125,7 @@ std::optional<Checked<WorksheetContent>> findWorksheetContent(const QString &nam
 {
     for (const BuiltInWorksheetTheme &builtIn : kBuiltInWorksheetThemes) {
         if (name == QLatin1String(builtIn.name))
-            return worksheetContent(theme(builtIn.id), exerciseLayout(builtIn.id));
+            return worksheetContent(builtIn.id);
     }
     if (isThemeFileName(name)) {
         const QFileInfo file(name);

@@ -1,8 +1,8 @@
 #pragma once
 // What a worksheet is made of: a title and words, each with its picture and
-// star. A built-in theme and a teacher's theme both become the records an
-// exercise screen is built from (Theme + ExerciseLayout), and a worksheet is
-// read from those records, so the page shows what the screen shows.
+// star. A worksheet is read from the theme's own records (a built-in theme's
+// catalogue entries, or a teacher's theme as its file holds it): each word
+// with the picture and the star the exercise screen shows.
 //
 // Which themes a worksheet can be made of: the five built-in ones, by their
 // short names, and the usable own themes of a ThemeStore.
@@ -23,7 +23,7 @@
 
 namespace tobbelwerk {
 
-struct ExerciseLayout;
+struct OwnTheme;
 class ThemeStore;
 
 struct WorksheetWord {
@@ -58,9 +58,10 @@ constexpr std::array<BuiltInWorksheetTheme, kThemeCount> kBuiltInWorksheetThemes
 }};
 QString builtInWorksheetName(ThemeId id);
 
-// The words of a theme's records in the order of its word buttons, each with
-// the picture and star its screen shows; the title is the theme's name.
-WorksheetContent worksheetContent(const Theme &theme, const ExerciseLayout &layout);
+// The words of a theme in the order of its word buttons, each with the
+// picture and star its screen shows; the title is the theme's name.
+WorksheetContent worksheetContent(ThemeId builtIn);
+WorksheetContent worksheetContent(const OwnTheme &theme);
 
 // The content with only the given words (kept in the theme's order).
 WorksheetContent selectWords(const WorksheetContent &content, const QStringList &words);

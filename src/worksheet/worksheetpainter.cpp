@@ -1,18 +1,15 @@
 #include "worksheetpainter.h"
 
 #include "traceletters.h"
+#include "platform/pdffile.h"
 #include "worksheetlayout.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPdfWriter>
 #include <QPicture>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -74,36 +71,6 @@ QSizeF naturalSize(const std::variant<PictureId, QImage> &picture)
     return QSizeF(std::get<QImage>(picture).size());
 }
 
-void drawPicture(QPainter &painter, const QRectF &target, const std::variant<PictureId, QImage> &picture)
-{
-    painter.save();
-    painter.setClipRect(target);
-    if (const PictureId *id = std::get_if<PictureId>(&picture)) {
-        // A drawing was recorded at its picture's pixel size from (0, 0).
-        const QPicture drawing = recordedDrawing(*id);
-        const QSize size = pictureInfo(*id).size();
-        if (!drawing.isNull()) {
-            painter.translate(target.topLeft());
-            painter.scale(target.width() / size.width(), target.height() / size.height());
-            // Replaying scales a recording by the device's resolution over
-            // the one it was recorded at; the painter already maps pixels of
-            // the picture to the paper.
-            const QPaintDevice *device = painter.device();
-            painter.scale(qreal(drawing.logicalDpiX()) / device->logicalDpiX(),
-                          qreal(drawing.logicalDpiY()) / device->logicalDpiY());
-            painter.drawPicture(QPointF(0, 0), drawing);
-        } else {
-            painter.setPen(QPen(QColor(0x9a, 0x94, 0x88), 0.3));
-            painter.setBrush(QColor(0xf4, 0xf1, 0xe8));
-            painter.drawRect(target);
-        }
-    } else {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, std::get<QImage>(picture));
-    }
-    painter.restore();
-}
-
 // The rectangle of the given size, as large as fits in `box`, centred.
 QRectF fitted(QSizeF size, const QRectF &box)
 {
@@ -116,7 +83,7 @@ QRectF fitted(QSizeF size, const QRectF &box)
 void paintPictureWithStar(QPainter &painter, const QRectF &box, const WorksheetWord &word)
 {
     const QRectF target = fitted(naturalSize(word.picture), box);
-    drawPicture(painter, target, word.picture);
+    paintWorksheetPicture(painter, target, word.picture);
     painter.setPen(QPen(frameColour(), 0.3));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(target);
@@ -131,7 +98,7 @@ void paintPictureWithStar(QPainter &painter, const QRectF &box, const WorksheetW
     QRectF starRect(star.center() - QPointF(starSize.width() / 2, starSize.height() / 2), starSize);
     starRect.moveLeft(std::clamp(starRect.left(), box.left(), std::max(box.left(), box.right() - starRect.width())));
     starRect.moveTop(std::clamp(starRect.top(), box.top(), std::max(box.top(), box.bottom() - starRect.height())));
-    drawPicture(painter, starRect, PictureId::Star);
+    paintWorksheetPicture(painter, starRect, PictureId::Star);
 }
 
 void paintHeader(QPainter &painter, const QString &title)
@@ -211,49 +178,39 @@ void paintSoundBoxes(QPainter &painter, const WordCellGeometry &cell, const Work
     }
 }
 
-// Why a file cannot be written, in Dutch (the system's own reason is in
-// the language of the system).
-QString cannotWrite(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isDir())
-        return QStringLiteral("Kan %1 niet schrijven: dat is een map.").arg(path);
-    if (!info.absoluteDir().exists())
-        return QStringLiteral("Kan %1 niet schrijven: de map %2 bestaat niet.").arg(path, info.absolutePath());
-    return QStringLiteral("Kan %1 niet schrijven: geen toestemming, of de schijf is vol.").arg(path);
-}
-
-// Passes every byte on to the file and remembers a write that fell short
-// (a full disk or quota lets a write through in part, without an error).
-class CheckedWrites : public QIODevice
-{
-public:
-    explicit CheckedWrites(QIODevice &target) : m_target(target) { open(QIODevice::WriteOnly); }
-    bool failed() const { return m_failed; }
-    qint64 written() const { return m_written; }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 length) override
-    {
-        if (m_failed)
-            return -1;
-        const qint64 done = m_target.write(data, length);
-        if (done != length) {
-            m_failed = true;
-            return -1;
-        }
-        m_written += done;
-        return done;
-    }
-
-private:
-    QIODevice &m_target;
-    qint64 m_written = 0;
-    bool m_failed = false;
-};
-
 }  // namespace
+
+void paintWorksheetPicture(QPainter &painter, const QRectF &target, const std::variant<PictureId, QImage> &picture)
+{
+    painter.save();
+    painter.setClipRect(target);
+    if (const PictureId *id = std::get_if<PictureId>(&picture)) {
+        // A drawing was recorded at its picture's pixel size from (0, 0).
+        const QPicture drawing = recordedDrawing(*id);
+        const QSize size = pictureInfo(*id).size();
+        if (!drawing.isNull()) {
+            painter.translate(target.topLeft());
+            painter.scale(target.width() / size.width(), target.height() / size.height());
+            // Replaying scales a recording by the device's resolution over
+            // the one it was recorded at; the painter already maps pixels of
+            // the picture to the paper.
+            const QPaintDevice *device = painter.device();
+            painter.scale(qreal(drawing.logicalDpiX()) / device->logicalDpiX(),
+                          qreal(drawing.logicalDpiY()) / device->logicalDpiY());
+            painter.drawPicture(QPointF(0, 0), drawing);
+        } else {
+            // Without a recording the picture still shows, drawn at about
+            // 300 dots per inch on a card of some 6 cm.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            const QPixmap drawn = pictureFromDrawing(*id, 4.0);
+            painter.drawPixmap(target, drawn, QRectF(drawn.rect()));
+        }
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, std::get<QImage>(picture));
+    }
+    painter.restore();
+}
 
 bool paintWorksheet(QPagedPaintDevice &device, const WorksheetContent &content, const WorksheetOptions &options)
 {
@@ -315,41 +272,6 @@ bool writeWorksheetPdf(const QString &path, const WorksheetContent &content, con
         path, QStringLiteral("Werkblad %1").arg(content.title),
         [&](QPagedPaintDevice &device) { return paintWorksheet(device, content, options); },
         QStringLiteral("Kan het werkblad niet tekenen."), error);
-}
-
-bool writePdfFile(const QString &path, const QString &title, const std::function<bool(QPagedPaintDevice &)> &paint,
-                  const QString &paintError, QString *error)
-{
-    auto fail = [&](const QString &message) {
-        if (error)
-            *error = message;
-        return false;
-    };
-    QSaveFile file(path);
-    // Unbuffered: a write that falls short is seen at once, not lost in a
-    // buffer that is only written out at the end.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(cannotWrite(path));
-    CheckedWrites checked(file);
-    bool painted = false;
-    {
-        QPdfWriter writer(&checked);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Tobbelwerk"));
-        writer.setResolution(1200);
-        painted = paint(writer);
-    }
-    if (!painted) {
-        file.cancelWriting();
-        return fail(paintError);
-    }
-    if (checked.failed() || !file.flush() || file.size() != checked.written()) {
-        file.cancelWriting();
-        return fail(cannotWrite(path));
-    }
-    if (!file.commit())
-        return fail(cannotWrite(path));
-    return true;
 }
 
 }  // namespace tobbelwerk

@@ -7,12 +7,14 @@
 
 #include "worksheetcontent.h"
 #include "worksheetoptions.h"
+// The class window still finds the PDF writer here.
+#include "platform/pdffile.h"
 
 #include <QString>
 
-#include <functional>
-
 class QPagedPaintDevice;
+class QPainter;
+class QRectF;
 
 namespace tobbelwerk {
 
@@ -21,18 +23,16 @@ namespace tobbelwerk {
 // paint or painting cannot begin.
 bool paintWorksheet(QPagedPaintDevice &device, const WorksheetContent &content, const WorksheetOptions &options);
 
+// Paints a word's picture (or the star) filling `target`: a built-in picture
+// from its recorded vector drawing, so that it is sharp at any printer
+// resolution.
+void paintWorksheetPicture(QPainter &painter, const QRectF &target, const std::variant<PictureId, QImage> &picture);
+
 // Writes the worksheet as a PDF file. The file appears only once it is
 // complete: after a failure (also one part-way, such as a full disk) an
 // existing file is unchanged and no new one is left behind. On failure
 // `error` holds a Dutch message.
 bool writeWorksheetPdf(const QString &path, const WorksheetContent &content, const WorksheetOptions &options,
                        QString *error = nullptr);
-
-// The program's one road to a PDF file, for any pages (a worksheet, the
-// class's overview): `paint` paints every page onto the writer, false when
-// it cannot. Written whole or not at all, as above; on failure `error`
-// holds a Dutch message (`paintError` when painting failed).
-bool writePdfFile(const QString &path, const QString &title, const std::function<bool(QPagedPaintDevice &)> &paint,
-                  const QString &paintError, QString *error = nullptr);
 
 }  // namespace tobbelwerk
