@@ -865,7 +865,7 @@ void TestGroepWindow::messagesShowTheirKind_data()
     QTest::newRow("added") << QByteArray("Anouk\nDaan\n") << int(QMessageBox::Information)
                            << QStringLiteral("Er zijn 2 kinderen toegevoegd.");
     QTest::newRow("refused") << QByteArray("Anouk\nanouk\n") << int(QMessageBox::Warning)
-                             << QStringLiteral("leerlingen.csv: Regel 2: anouk staat al op regel 1. Er is niets "
+                             << QStringLiteral("leerlingen.csv: Regel 2: Anouk staat al op regel 1. Er is niets "
                                                "veranderd.");
 }
 

@@ -290,9 +290,9 @@ Checked<ClassImport> readClassCsv(const QByteArray &bytes, const ClassList &exis
         Child child;
     };
     QList<NewRow> fresh;
-    QHash<QString, int> nameLines;     // by nameKey: the line a name is on
-    QHash<QString, int> numberLines;   // the line a pupil number is on
-    QHash<QString, int> matchedLines;  // by existing child's id: the row that is her
+    QHash<QString, std::pair<int, QString>> nameLines;  // by nameKey: its line, as written there
+    QHash<QString, int> numberLines;                    // the line a pupil number is on
+    QHash<QString, int> matchedLines;                   // by existing child's id: the row that is her
     ClassImport result;
     for (const Row &row : rows) {
         if (!columns.header && row.fields.size() > 3)
@@ -316,8 +316,8 @@ Checked<ClassImport> readClassCsv(const QByteArray &bytes, const ClassList &exis
         const QString key = nameKey(child.name);
         if (const auto it = nameLines.constFind(key); it != nameLines.constEnd())
             return Result::refused(
-                lineReason(row.line, QStringLiteral("%1 staat al op regel %2.").arg(child.name).arg(*it)));
-        nameLines.insert(key, row.line);
+                lineReason(row.line, QStringLiteral("%1 staat al op regel %2.").arg(it->second).arg(it->first)));
+        nameLines.insert(key, {row.line, child.name});
         if (!child.number.isEmpty()) {
             if (const auto it = numberLines.constFind(child.number); it != numberLines.constEnd())
                 return Result::refused(lineReason(
