@@ -162,6 +162,7 @@ private slots:
     void eraseSaysHowManyAndEnterCancels();
     void childPdfName_data();
     void childPdfName();
+    void childPageSavedUnderHerName();
 
 private:
     test::PrivateSettings m_settings;
@@ -956,6 +957,37 @@ void TestGroepWindow::childPdfName()
     QFETCH(QString, name);
     QFETCH(QString, file);
     QCOMPARE(GroepWindow::childPdfName(name, QDate(2026, 3, 2)), file);
+}
+
+// "Opslaan als PDF…" on a child's page offers her name and the day, and
+// says where it was saved.
+void TestGroepWindow::childPageSavedUnderHerName()
+{
+    QTemporaryDir dir;
+    makeClass(dir.filePath(QStringLiteral("klas")), {QStringLiteral("Daan")});
+    groep::ClassSession session(dir.filePath(QStringLiteral("klas")));
+    GroepWindow window(session);
+    window.reload();
+    QString suggested;
+    const QString chosen = dir.filePath(QStringLiteral("daan.pdf"));
+    window.chooseSaveFile = [&](const QString &, const QString &suggestion, const QString &) {
+        suggested = suggestion;
+        return chosen;
+    };
+    QStringList informed;
+    window.informTeacher = [&informed](const QString &message) { informed << message; };
+    window.overviewTable()->selectRow(0);
+    onNextModal([](QWidget *page) {
+        for (QPushButton *button : page->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("Opslaan als &PDF\u2026"))
+                button->click();
+        }
+    });
+    window.findChild<QPushButton *>(QStringLiteral("bekijkKind"))->click();
+    QCOMPARE(QFileInfo(suggested).fileName(),
+             QStringLiteral("Daan-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+    QCOMPARE(informed, QStringList{QStringLiteral("Opgeslagen als %1.").arg(chosen)});
+    QVERIFY(QFileInfo(chosen).size() > 0);
 }
 
 QTEST_MAIN(TestGroepWindow)
