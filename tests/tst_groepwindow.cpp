@@ -396,6 +396,12 @@ void TestGroepWindow::teacherWindowChangesReachTheFolder()
     QCOMPARE(window.addChild(QStringLiteral("Eva"), {}, QStringLiteral("123")), QString());
     QVERIFY(!window.addChild(QStringLiteral("eva")).isEmpty());
     QVERIFY(!window.addChild(QStringLiteral("Noor"), QStringLiteral("hond")).isEmpty());  // René has it
+    // Kept in NFC; nothing that draws nothing or mixes alphabets.
+    QCOMPARE(window.addChild(QStringLiteral("Chloe\u0301")), QString());
+    QVERIFY(session.readClass().list.findByName(QStringLiteral("Chlo\u00e9")));
+    QVERIFY(window.addChild(QStringLiteral("Ann\u3164")).startsWith(QStringLiteral("De naam heeft een teken")));
+    QVERIFY(window.addChild(QStringLiteral("\u0410nna")).contains(QStringLiteral("Cyrillische")));
+    QCOMPARE(window.removeChild(session.readClass().list.findByName(QStringLiteral("Chlo\u00e9"))->id), QString());
 
     groep::ClassFolder folder = session.folder();
     groep::ClassRead read = folder.readClass();

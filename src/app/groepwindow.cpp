@@ -126,6 +126,22 @@ bool copyTree(const QString &from, const QString &to, int depth, int *files, QSt
     return true;
 }
 
+// A name as typed, as it is kept: NFC, trimmed.
+QString keptName(const QString &name)
+{
+    return groep::cleanName(name.normalized(QString::NormalizationForm_C));
+}
+
+// Why a name would not show as the teacher typed it, as a sentence; empty
+// when it is fine.
+QString shownNameReason(const QString &name)
+{
+    QString reason = groep::unsafeNameReason(name);
+    if (!reason.isEmpty())
+        reason[0] = reason[0].toUpper();
+    return reason;
+}
+
 // Enter in a table opens the selected row, as a double click does.
 class RowOpener : public QObject
 {
@@ -506,9 +522,12 @@ void GroepWindow::changed(const QString &reason)
 
 QString GroepWindow::addChild(const QString &name, const QString &sign, const QString &number)
 {
+    const QString kept = keptName(name);
+    if (const QString reason = shownNameReason(kept); !reason.isEmpty())
+        return reason;
     groep::ClassFolder folder = m_session.folder();
     groep::ClassList list = folder.readClass().list;
-    groep::Child child{groep::newChildId(), name, sign, number};
+    groep::Child child{groep::newChildId(), kept, sign, number};
     if (QString reason = list.add(child); !reason.isEmpty())
         return reason;
     // The class as kept is the one the rules just made (trimmed, a sign
@@ -527,8 +546,11 @@ QString GroepWindow::changeChild(const QString &id, const QString &name, const Q
     const groep::Child *before = list.find(id);
     if (!before)
         return QStringLiteral("Dit kind staat niet (meer) in de groep.");
+    const QString kept = keptName(name);
+    if (const QString reason = shownNameReason(kept); !reason.isEmpty())
+        return reason;
     const groep::Child was = *before;
-    for (const QString &reason : {list.rename(id, name), list.setSign(id, sign), list.setNumber(id, number)}) {
+    for (const QString &reason : {list.rename(id, kept), list.setSign(id, sign), list.setNumber(id, number)}) {
         if (!reason.isEmpty())
             return reason;
     }
