@@ -73,7 +73,7 @@ QString isoDate(QDate day)
     return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// A name from outside as part of a file name: letters, digits, dashes and
+// A name from outside within a file name: letters, digits, dashes and
 // spaces kept, the rest left out; "kind" when nothing is left.
 QString safeFileNamePart(const QString &name)
 {
@@ -631,29 +631,29 @@ QString GroepWindow::copyClassTo(const QString &target)
     QTemporaryDir stage(QDir(target).filePath(QStringLiteral(".tobbelwerk-kopie-XXXXXX")));
     if (!stage.isValid())
         return QStringLiteral("In de map %1 kan niet worden geschreven.").arg(QDir::toNativeSeparators(target));
-    const QStringList parts = {QStringLiteral("kinderen"), QStringLiteral("verwijderd")};
+    const QStringList trees = {QStringLiteral("kinderen"), QStringLiteral("verwijderd")};
     int files = 0;
     QString reason;
     QStringList copied;
-    for (const QString &part : parts) {
-        const QFileInfo from(QDir(source).filePath(part));
+    for (const QString &tree : trees) {
+        const QFileInfo from(QDir(source).filePath(tree));
         if (from.isSymLink() || !from.isDir())
             continue;
-        if (!copyTree(from.filePath(), stage.filePath(part), 1, &files, &reason))
+        if (!copyTree(from.filePath(), stage.filePath(tree), 1, &files, &reason))
             return reason + QStringLiteral(" Er is niets gekopieerd.");
-        copied << part;
+        copied << tree;
     }
     QStringList moved;
-    for (const QString &part : copied) {
-        const QString place = QDir(target).filePath(part);
+    for (const QString &tree : copied) {
+        const QString place = QDir(target).filePath(tree);
         QDir().rmdir(place);  // an empty folder of that name would be in the way
-        if (!QDir().rename(stage.filePath(part), place)) {
+        if (!QDir().rename(stage.filePath(tree), place)) {
             for (const QString &back : moved)
                 QDir().rename(QDir(target).filePath(back), stage.filePath(back));
             return QStringLiteral("In de map %1 kan niet worden geschreven; er is niets gekopieerd.")
                 .arg(QDir::toNativeSeparators(target));
         }
-        moved << part;
+        moved << tree;
     }
     return chooseFolder(target);
 }
