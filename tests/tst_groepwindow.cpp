@@ -767,6 +767,15 @@ void TestGroepWindow::copyingTheClassToAnotherFolder()
     QCOMPARE(QDir::cleanPath(session.folderPath()), QDir::cleanPath(there));
     QCOMPARE(window.childrenTable()->rowCount(), 1);
     QCOMPARE(window.childPage(children[0].id).join(u' ').contains(QStringLiteral("Woorden: kip.")), true);
+
+    // The class folder gone: nothing is copied and the class stays where it was.
+    QVERIFY(QDir(there).removeRecursively());
+    const QString fresh = dir.filePath(QStringLiteral("vers"));
+    QVERIFY(QDir().mkpath(fresh));
+    const QString gone = window.copyClassTo(fresh);
+    QVERIFY2(gone.contains(QStringLiteral("niet te bereiken")), qPrintable(gone));
+    QVERIFY(QDir(fresh).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QCOMPARE(QDir::cleanPath(session.folderPath()), QDir::cleanPath(there));
 }
 
 // A class of 40 with a damaged results file each: every problem is in the

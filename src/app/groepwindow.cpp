@@ -614,6 +614,8 @@ QString GroepWindow::describeFolder(const QString &path, int *children, bool *re
     const int count = other.readClass().list.size();
     if (children)
         *children = count;
+    if (count == 0)
+        return QStringLiteral("In deze map staat een groep, maar geen kind is te lezen.");
     return count == 1 ? QStringLiteral("In deze map staat een groep van 1 kind.")
                       : QStringLiteral("In deze map staat een groep van %1 kinderen.").arg(count);
 }
@@ -626,6 +628,8 @@ QString GroepWindow::copyClassTo(const QString &target)
         return QStringLiteral("In de map %1 staat al een groep; er is niets gekopieerd.")
             .arg(QDir::toNativeSeparators(target));
     const QString source = m_session.folderPath();
+    if (!groep::ClassFolder::hasClass(source))
+        return QStringLiteral("De map van de groep is niet te bereiken; er is niets gekopieerd.");
     // Copied first into a folder of its own beside the class, then moved in
     // place: a copy cut short leaves nothing that looks like a class.
     QTemporaryDir stage(QDir(target).filePath(QStringLiteral(".tobbelwerk-kopie-XXXXXX")));
