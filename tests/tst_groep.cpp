@@ -220,7 +220,7 @@ void TestGroep::csvImport_data()
     QTest::newRow("bad number") << QByteArray("Ali;vis;12/34\n") << QStringList{"Regel 1:", "leerlingnummer"} << false;
     QTest::newRow("header only") << QByteArray("naam;plaatje;nummer\n") << QStringList{"geen kinderen"} << false;
     QTest::newRow("binary") << QByteArray("PK\x03\x04\0\0", 6) << QStringList{"geen CSV"} << false;
-    QTest::newRow("already in the class") << QByteArray("Bram\nEmma\n") << QStringList{"Regel 2:", "Emma"} << false;
+    QTest::newRow("already in the class") << QByteArray("Bram\nEmma;vis\n") << QStringList{"Bram/hond/"} << true;
 }
 
 void TestGroep::csvImport()
@@ -234,7 +234,7 @@ void TestGroep::csvImport()
     emma.sign = QStringLiteral("kip");
     QCOMPARE(existing.add(emma), QString());
 
-    const Checked<QList<Child>> read = readClassCsv(bytes, existing);
+    const Checked<ClassImport> read = readClassCsv(bytes, existing);
     QVERIFY2(read.ok() == ok, qPrintable(read.reason()));
     if (!ok) {
         for (const QString &part : expected)
@@ -243,7 +243,7 @@ void TestGroep::csvImport()
         return;
     }
     QStringList got;
-    for (const Child &child : read.value())
+    for (const Child &child : read.value().added)
         got << child.name + u'/' + child.sign + u'/' + child.number;
     QCOMPARE(got, expected);
 }
@@ -297,14 +297,15 @@ void TestGroep::recordsRoundTrip()
 
     // The export: BOM, the header, the row as a Dutch spreadsheet reads it.
     const QByteArray csv = exportCsv(read.list, back.records);
-    QVERIFY(
-        csv.startsWith("\xEF\xBB\xBFkind;nummer;datum;tijd;computer;thema;woord;antwoord;goed;poging;seconden\r\n"));
+    QVERIFY(csv.startsWith(
+        "\xEF\xBB\xBFkind;nummer;datum;tijd;computer;thema;oefening;woord;antwoord;goed;poging;seconden\r\n"));
     const QList<QByteArray> rows = csv.mid(3).split('\n');
     QCOMPARE(rows.size(), 4);  // header, two rows, the empty rest after the last line end
     QCOMPARE(
         QString::fromUtf8(rows[1]),
-        QStringLiteral("Zoë;;2026-11-30;13:05:09;lokaal 2 \\ é;\"Herfst; bladeren \"\"ë\"\"\";ijs;ijz;nee;2;8,4\r"));
-    QVERIFY(rows[2].startsWith("Zo\xC3\xAB;;2026-11-30;13:06:09;lokaal-a;lente;zee;zee;ja;1;12,3"));
+        QStringLiteral(
+            "Zoë;;2026-11-30;13:05:09;lokaal 2 \\ é;\"Herfst; bladeren \"\"ë\"\"\";schrijven;ijs;ijz;nee;2;8,4\r"));
+    QVERIFY(rows[2].startsWith("Zo\xC3\xAB;;2026-11-30;13:06:09;lokaal-a;lente;schrijven;zee;zee;ja;1;12,3"));
     QCOMPARE(csvField(QStringLiteral("=1+1")), QStringLiteral("'=1+1"));
 }
 
@@ -809,7 +810,7 @@ void TestGroep::commandLineImportAndExport()
     QVERIFY2(said.contains(QStringLiteral("3 kinderen")), qPrintable(said));
     QVERIFY(ClassFolder::hasClass(map));
     const QByteArray afterImport = allBytes(map);
-    QCOMPARE(run({"--groep-import", file("fout.csv", "Daan\nBram\n"), "--groep-map", map}, &said), 2);
+    QCOMPARE(run({"--groep-import", file("fout.csv", "Daan\nDAAN\n"), "--groep-map", map}, &said), 2);
     QVERIFY2(said.contains(QStringLiteral("Regel 2")), qPrintable(said));
     QCOMPARE(allBytes(map), afterImport);  // nothing changed
     QCOMPARE(run({"--groep-import", dir.filePath("er-niet.csv"), "--groep-map", map}), 2);
@@ -858,8 +859,9 @@ void TestGroep::programRunsTheCommands()
     QByteArray said;
     QCOMPARE(run({"--groep-import", csv, "--groep-map", dir.path()}, &said), 0);
     QVERIFY2(said.contains("Zo\xC3\xAB (plaatje: vis)"), said.constData());
-    QCOMPARE(run({"--groep-import", csv, "--groep-map", dir.path()}, &said), 2);
-    QVERIFY2(said.contains("Regel 2"), said.constData());
+    // The same list again adds nobody.
+    QCOMPARE(run({"--groep-import", csv, "--groep-map", dir.path()}, &said), 0);
+    QVERIFY2(said.contains("alle 2 kinderen stonden al in de groep"), said.constData());
     QCOMPARE(run({"--groep-export", dir.filePath("uit.csv"), "--groep-map=" + dir.path()}), 0);
     QVERIFY(QFileInfo(dir.filePath("uit.csv")).size() > 3);
     QCOMPARE(run({"--groep-export", dir.filePath("nergens/uit.csv"), "--groep-map", dir.path()}), 1);

@@ -2,7 +2,8 @@
 // handed to the recorder with its facts; "Wie ben jij?" between the welcome
 // screen and the chooser only with a class, the chosen child's checks in
 // her files; the teacher's window changing the class folder, refusing a bad
-// import, colouring the overview and writing it as PDF.
+// import, colouring the overview and writing it as PDF, saving the results,
+// moving to another folder, fitting the screen.
 
 #include "groep/classsession.h"
 #include "app/groepwindow.h"
@@ -11,6 +12,8 @@
 #include "exercise/hakkenscreen.h"
 #include "exercise/plakkenscreen.h"
 #include "groep/classfolder.h"
+#include "groep/groepcommand.h"
+#include "groep/limits.h"
 #include "groep/recorder.h"
 #include "platform/fonts.h"
 #include "shell/themechooser.h"
@@ -24,7 +27,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QScreen>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -33,6 +42,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 using namespace tobbelwerk;
 using groep::CheckRecord;
@@ -63,6 +74,40 @@ QStringList filesBelow(const QString &path)
         files << QDir(path).relativeFilePath(it.next());
     files.sort();
     return files;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+// Runs `look` on the next modal window that opens (a message box, a
+// dialog), then closes it by `close`.
+void onNextModal(const std::function<void(QWidget *)> &look)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, look] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            look(modal);
+            if (auto *box = qobject_cast<QMessageBox *>(modal); box && !box->buttons().isEmpty())
+                box->buttons().first()->click();
+            else
+                modal->close();
+        }
+    });
+    timer->start();
 }
 
 CheckRecord record(const QString &child, const QString &word, bool right, int attempt, const QString &when)
@@ -107,6 +152,17 @@ private slots:
     void overviewCellsColourByTheRule();
     void overviewAndChildPageAsPdf();
     void waitingRecordsAreShown();
+    void saveResultsAsTheCommandDoes();
+    void anotherFolderSaysWhatIsThere();
+    void copyingTheClassToAnotherFolder();
+    void windowFitsTheScreenWithEveryProblem();
+    void stoppingTheReadKeepsWhatWasShown();
+    void messagesShowTheirKind_data();
+    void messagesShowTheirKind();
+    void eraseSaysHowManyAndEnterCancels();
+    void childPdfName_data();
+    void childPdfName();
+    void childPageSavedUnderHerName();
 
 private:
     testing::PrivateSettings m_settings;
@@ -248,6 +304,8 @@ void TestGroepWindow::withoutClassNothingIsRecorded()
     QTemporaryDir dir;
     FakeSpeaker speaker;
     MainFrame frame(speaker);
+    // Ending the program here ends no event loop of the tests after it.
+    frame.setEndHandler([] {});
     frame.setClassFolder(dir.path());
     frame.start();
     auto *welcome = qobject_cast<WelcomeScreen *>(&frame.welcomeScreen());
@@ -276,6 +334,8 @@ void TestGroepWindow::wieBenJijLeadsToTheChooserAndHerRecords()
     QCOMPARE(children.size(), 3);
     FakeSpeaker speaker;
     MainFrame frame(speaker);
+    // Ending the program here ends no event loop of the tests after it.
+    frame.setEndHandler([] {});
     frame.setClassFolder(dir.path());
     frame.start();
     qobject_cast<WelcomeScreen *>(&frame.welcomeScreen())->cmdkombinnen()->click();
@@ -336,6 +396,12 @@ void TestGroepWindow::teacherWindowChangesReachTheFolder()
     QCOMPARE(window.addChild(QStringLiteral("Eva"), {}, QStringLiteral("123")), QString());
     QVERIFY(!window.addChild(QStringLiteral("eva")).isEmpty());
     QVERIFY(!window.addChild(QStringLiteral("Noor"), QStringLiteral("hond")).isEmpty());  // René has it
+    // Kept in NFC; nothing that draws nothing or mixes alphabets.
+    QCOMPARE(window.addChild(QStringLiteral("Chloe\u0301")), QString());
+    QVERIFY(session.readClass().list.findByName(QStringLiteral("Chlo\u00e9")));
+    QVERIFY(window.addChild(QStringLiteral("Ann\u3164")).startsWith(QStringLiteral("De naam heeft een teken")));
+    QVERIFY(window.addChild(QStringLiteral("\u0410nna")).contains(QStringLiteral("Cyrillische")));
+    QCOMPARE(window.removeChild(session.readClass().list.findByName(QStringLiteral("Chlo\u00e9"))->id), QString());
 
     groep::ClassFolder folder = session.folder();
     groep::ClassRead read = folder.readClass();
@@ -367,8 +433,8 @@ void TestGroepWindow::teacherWindowChangesReachTheFolder()
     window.childrenTable()->selectRow(1);
     window.removeButton()->click();
     QCOMPARE(questions.size(), 1);
-    QVERIFY(questions[0].contains(QStringLiteral("René")));
-    QVERIFY(questions[0].contains(QStringLiteral("alle computers")));
+    QVERIFY(questions[0].contains(QStringLiteral("Alle resultaten van René op alle computers")));
+    QVERIFY2(!questions[0].contains(QStringLiteral("haar")), qPrintable(questions[0]));
     QVERIFY(folder.readClass().list.find(rene.id));
     answer = true;
     window.childrenTable()->selectRow(1);
@@ -384,34 +450,47 @@ void TestGroepWindow::importIsAllOrNothing_data()
 {
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<int>("children");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("two children, header") << QByteArray("naam;plaatje;nummer\nAnouk;vis;7\nDaan;;\n") << 3 << QString();
-    QTest::newRow("windows code page") << QByteArray("Zo\xEB\r\n") << 2 << QString();
-    QTest::newRow("a bad picture on line 3") << QByteArray("Anouk\nDaan;fiets\n") << 1 << QStringLiteral("2");
-    QTest::newRow("a name twice") << QByteArray("Sem\n") << 1 << QStringLiteral("Sem");
+    QTest::addColumn<QString>("said");  // what the teacher is told, or a part of the reason
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("two children, header") << QByteArray("naam;plaatje;nummer\nAnouk;vis;7\nDaan;;\n") << 3
+                                          << QStringLiteral("Er zijn 2 kinderen toegevoegd.") << true;
+    QTest::newRow("windows code page") << QByteArray("Zo\xEB\r\n") << 2 << QStringLiteral("Er is 1 kind toegevoegd.")
+                                       << true;
+    QTest::newRow("a longer list again") << QByteArray("Roepnaam\r\nsem\r\nNoor\r\n;\r\n") << 2
+                                         << QStringLiteral("1 kind toegevoegd; 1 stond al in de groep.") << true;
+    QTest::newRow("the same list again") << QByteArray("Sem\n") << 1
+                                         << QStringLiteral("Er is niemand toegevoegd: het kind stond al in de groep.")
+                                         << true;
+    QTest::newRow("a bad picture on line 3")
+        << QByteArray("Anouk\nDaan;fiets\n") << 1 << QStringLiteral("Regel 2") << false;
 }
 
-// An import adds every child of a good file, and none of a bad one, with
-// the line and the reason.
+// An import through "Importeren…" adds the new children of a good file,
+// and none of a bad one, with the line and the reason.
 void TestGroepWindow::importIsAllOrNothing()
 {
     QFETCH(QByteArray, csv);
     QFETCH(int, children);
-    QFETCH(QString, reason);
+    QFETCH(QString, said);
+    QFETCH(bool, ok);
     QTemporaryDir dir;
     makeClass(dir.filePath(QStringLiteral("klas")), {QStringLiteral("Sem")});
     groep::ClassSession session(dir.filePath(QStringLiteral("klas")));
     GroepWindow window(session);
     window.reload();
-    QFile file(dir.filePath(QStringLiteral("leerlingen.csv")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(csv);
-    file.close();
-    const QString said = window.importFile(file.fileName());
-    if (reason.isEmpty()) {
-        QCOMPARE(said, QString());
+    const QString path = writeFile(dir.filePath(QStringLiteral("leerlingen.csv")), csv);
+    window.chooseOpenFile = [&path](const QString &, const QString &, const QString &) { return path; };
+    QString informed;
+    QString warned;
+    window.informTeacher = [&informed](const QString &message) { informed = message; };
+    window.tellTeacher = [&warned](const QString &message) { warned = message; };
+    window.findChild<QPushButton *>(QStringLiteral("importeren"))->click();
+    if (ok) {
+        QCOMPARE(warned, QString());
+        QCOMPARE(informed, said);
     } else {
-        QVERIFY2(said.contains(reason) && said.contains(QStringLiteral("niets veranderd")), qPrintable(said));
+        QCOMPARE(informed, QString());
+        QVERIFY2(warned.contains(said) && warned.contains(QStringLiteral("niets veranderd")), qPrintable(warned));
     }
     QCOMPARE(session.readClass().list.size(), children);
     QCOMPARE(window.childrenTable()->rowCount(), children);
@@ -514,6 +593,416 @@ void TestGroepWindow::waitingRecordsAreShown()
     QVERIFY2(window.queueLabel()->text().contains(QStringLiteral("wacht 1 resultaat")),
              qPrintable(window.queueLabel()->text()));
     QFile::remove(session.recorder().queueFile());
+}
+
+// "Resultaten bewaren…" writes the very file --groep-export writes, offered
+// in the home folder under the class folder's name and the day; a file that
+// cannot be written is told and not left behind.
+void TestGroepWindow::saveResultsAsTheCommandDoes()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("groep 2b"));
+    const QList<groep::Child> children = makeClass(path, {QStringLiteral("Fenna")});
+    QVERIFY(groep::ClassFolder(path, kPc).appendRecord(
+        record(children[0].id, QStringLiteral("kip"), true, 1, QStringLiteral("2026-03-02T09:00:00"))));
+    groep::ClassSession session(path);
+    GroepWindow window(session);
+    window.reload();
+    QString suggested;
+    QString chosen = dir.filePath(QStringLiteral("uit.csv"));
+    window.chooseSaveFile = [&](const QString &, const QString &suggestion, const QString &) {
+        suggested = suggestion;
+        return chosen;
+    };
+    QStringList informed;
+    QStringList warned;
+    window.informTeacher = [&informed](const QString &message) { informed << message; };
+    window.tellTeacher = [&warned](const QString &message) { warned << message; };
+    QPushButton *save = window.findChild<QPushButton *>(QStringLiteral("resultatenBewaren"));
+    QVERIFY(save);
+    save->click();
+    QCOMPARE(suggested,
+             QDir::home().filePath(
+                 QStringLiteral("resultaten-groep 2b-%1.csv").arg(QDate::currentDate().toString(Qt::ISODate))));
+    QCOMPARE(warned, QStringList());
+    QCOMPARE(informed, QStringList{QStringLiteral("1 antwoord van 1 kind bewaard in %1.").arg(chosen)});
+    QString out;
+    QString err;
+    const QString byCommand = dir.filePath(QStringLiteral("opdracht.csv"));
+    QCOMPARE(groep::runGroepRequest(groep::parseGroepArguments({"--groep-export", byCommand, "--groep-map", path}),
+                                    &out, &err),
+             0);
+    QCOMPARE(fileBytes(chosen), fileBytes(byCommand));
+    QVERIFY(fileBytes(chosen).contains(";kip;kip;ja;1;4,0\r\n"));
+
+    informed.clear();
+    chosen = dir.filePath(QStringLiteral("geen-map/uit.csv"));
+    save->click();
+    QCOMPARE(informed, QStringList());
+    QCOMPARE(warned.size(), 1);
+    QVERIFY2(warned[0].contains(QStringLiteral("kon niet worden geschreven")), qPrintable(warned[0]));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("geen-map"))));
+
+    // Cancelled: nothing said.
+    chosen.clear();
+    save->click();
+    QCOMPARE(warned.size() + informed.size(), 1);
+}
+
+// "Map van de groep…" pointed elsewhere says what is there and offers what
+// fits; cancelling keeps the class where it was.
+void TestGroepWindow::anotherFolderSaysWhatIsThere()
+{
+    QTemporaryDir dir;
+    const QString here = dir.filePath(QStringLiteral("klas"));
+    makeClass(here, {QStringLiteral("Anna"), QStringLiteral("Bo")});
+    const QString other = dir.filePath(QStringLiteral("andere-klas"));
+    makeClass(other, {QStringLiteral("Cas"), QStringLiteral("Dex"), QStringLiteral("Eva")});
+    const QString empty = dir.filePath(QStringLiteral("leeg"));
+    QVERIFY(QDir().mkpath(empty));
+    const QString notAClass = dir.filePath(QStringLiteral("papieren"));
+    QVERIFY(QDir().mkpath(notAClass));
+    writeFile(dir.filePath(QStringLiteral("papieren/brief.txt")), "x");
+    groep::chooseClassFolder(here);
+    groep::ClassSession session;
+    GroepWindow window(session);
+    window.reload();
+
+    QString folder;
+    window.chooseDirectory = [&folder](const QString &, const QString &) { return folder; };
+    QStringList asked;
+    int answer = 0;
+    window.askChoice = [&](const QString &question, const QStringList &answers) {
+        asked << question + u'|' + answers.join(u'|');
+        return answer;
+    };
+    QStringList told;
+    window.tellTeacher = [&told](const QString &message) { told << message; };
+    window.informTeacher = [&told](const QString &message) { told << message; };
+    QPushButton *button = window.findChild<QPushButton *>(QStringLiteral("mapVanDeGroep"));
+
+    struct Case {
+        QString folder;
+        QString asked;
+        int answer;
+        QString after;  // the class folder after
+    };
+    const QList<Case> cases = {
+        {empty, "Deze map is leeg.|Huidige groep hierheen kopiëren|Lege map gebruiken|Annuleren", 2, here},
+        {notAClass, "In deze map staat geen groep.|Huidige groep hierheen kopiëren|Lege map gebruiken|Annuleren", 2,
+         here},
+        {other, "In deze map staat een groep van 3 kinderen.|Die groep gebruiken|Annuleren", 1, here},
+        {other, "In deze map staat een groep van 3 kinderen.|Die groep gebruiken|Annuleren", 0, other},
+        {empty, "Deze map is leeg.|Huidige groep hierheen kopiëren|Lege map gebruiken|Annuleren", 1, empty},
+    };
+    for (const Case &c : cases) {
+        asked.clear();
+        folder = c.folder;
+        answer = c.answer;
+        button->click();
+        QCOMPARE(asked, QStringList{c.asked});
+        QCOMPARE(told, QStringList());
+        QCOMPARE(QDir::cleanPath(session.folderPath()), QDir::cleanPath(c.after));
+    }
+    QCOMPARE(window.childrenTable()->rowCount(), 0);
+    // Now without children: an empty folder is only used or not.
+    asked.clear();
+    folder = dir.filePath(QStringLiteral("nog-een"));
+    QVERIFY(QDir().mkpath(folder));
+    answer = 1;
+    button->click();
+    QCOMPARE(asked, QStringList{"Deze map is leeg.|Lege map gebruiken|Annuleren"});
+    // A folder that is not there is said to be unreachable, nothing asked.
+    asked.clear();
+    folder = dir.filePath(QStringLiteral("er-niet"));
+    button->click();
+    QCOMPARE(asked, QStringList());
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QStringLiteral("niet te bereiken")), qPrintable(told[0]));
+    QCOMPARE(QDir::cleanPath(session.folderPath()), QDir::cleanPath(empty));
+}
+
+// "Huidige groep hierheen kopiëren": every plain file of kinderen/ and
+// verwijderd/, no link followed, then the copy is the class; never onto a
+// class.
+void TestGroepWindow::copyingTheClassToAnotherFolder()
+{
+    QTemporaryDir dir;
+    const QString here = dir.filePath(QStringLiteral("klas"));
+    const QList<groep::Child> children = makeClass(here, {QStringLiteral("Anna"), QStringLiteral("Bo")});
+    const groep::ClassFolder folder(here, kPc);
+    QVERIFY(folder.appendRecord(
+        record(children[0].id, QStringLiteral("kip"), true, 1, QStringLiteral("2026-03-02T09:00:00"))));
+    QCOMPARE(folder.removeChild(children[1].id), QString());
+    const QStringList before = filesBelow(here);
+    QVERIFY(before.contains(QStringLiteral("verwijderd/") + children[1].id));
+    // A link to a file outside the class: not followed, not copied.
+    writeFile(dir.filePath(QStringLiteral("geheim.txt")), "geheim");
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("geheim.txt")),
+                        folder.childFolder(children[0].id) + QStringLiteral("/resultaten-1111111111111111.txt")));
+    groep::chooseClassFolder(here);
+    groep::ClassSession session;
+    GroepWindow window(session);
+    window.reload();
+
+    const QString taken = dir.filePath(QStringLiteral("bezet"));
+    makeClass(taken, {QStringLiteral("Cas")});
+    const QStringList takenBefore = filesBelow(taken);
+    const QString refused = window.copyClassTo(taken);
+    QVERIFY2(refused.contains(QStringLiteral("staat al een groep")), qPrintable(refused));
+    QCOMPARE(filesBelow(taken), takenBefore);
+    QCOMPARE(QDir::cleanPath(session.folderPath()), QDir::cleanPath(here));
+
+    const QString there = dir.filePath(QStringLiteral("nieuw"));
+    QVERIFY(QDir().mkpath(there));
+    window.chooseDirectory = [&there](const QString &, const QString &) { return there; };
+    window.askChoice = [](const QString &, const QStringList &) { return 0; };
+    QStringList told;
+    window.tellTeacher = [&told](const QString &message) { told << message; };
+    window.findChild<QPushButton *>(QStringLiteral("mapVanDeGroep"))->click();
+    QCOMPARE(told, QStringList());
+    QCOMPARE(filesBelow(there), before);
+    QCOMPARE(QDir(there).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"kinderen", "verwijderd"}));
+    QCOMPARE(QDir::cleanPath(session.folderPath()), QDir::cleanPath(there));
+    QCOMPARE(window.childrenTable()->rowCount(), 1);
+    QCOMPARE(window.childPage(children[0].id).join(u' ').contains(QStringLiteral("Woorden: kip.")), true);
+
+    // The class folder gone: nothing is copied and the class stays where it was.
+    QVERIFY(QDir(there).removeRecursively());
+    const QString fresh = dir.filePath(QStringLiteral("vers"));
+    QVERIFY(QDir().mkpath(fresh));
+    const QString gone = window.copyClassTo(fresh);
+    QVERIFY2(gone.contains(QStringLiteral("niet te bereiken")), qPrintable(gone));
+    QVERIFY(QDir(fresh).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QCOMPARE(QDir::cleanPath(session.folderPath()), QDir::cleanPath(there));
+}
+
+// A class of 40 with a damaged results file each: every problem is in the
+// list (the unreadable lines too), and the window with its "Sluiten" stays
+// on the screen.
+void TestGroepWindow::windowFitsTheScreenWithEveryProblem()
+{
+    QTemporaryDir dir;
+    QStringList names;
+    for (int i = 0; i < groep::kMaxChildren; ++i)
+        names << QStringLiteral("Kind %1").arg(QChar(u'A' + i % 26)) + QString(i / 26 + 1, u'a');
+    const QList<groep::Child> children = makeClass(dir.path(), names);
+    QCOMPARE(children.size(), 40);
+    const groep::ClassFolder folder(dir.path(), kPc);
+    for (const groep::Child &child : children) {
+        writeFile(folder.childFolder(child.id) + QStringLiteral("/resultaten-") + kPc.id + QStringLiteral(".txt"),
+                  "onleesbaar\n");
+        writeFile(folder.childFolder(child.id) + QStringLiteral("/resultaten-fedcba9876543210.txt"),
+                  "1\tkapot\n2\tnieuwer\n");
+    }
+    groep::ClassSession session(dir.path());
+    GroepWindow window(session);
+    window.reload();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QListWidget *problems = window.problemsList();
+    QVERIFY(problems->count() >= 40);
+    QStringList shown;
+    for (int i = 0; i < problems->count(); ++i)
+        shown << problems->item(i)->text();
+    QVERIFY2(
+        shown.contains(QStringLiteral("In de groepsmap zijn 3 regels van de resultaten van %1 onleesbaar; die zijn "
+                                      "overgeslagen.")
+                           .arg(names[0])),
+        qPrintable(shown.join(u'\n')));
+    const QRect screen = window.screen()->availableGeometry();
+    QVERIFY2(screen.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                                                     .arg(window.frameGeometry().width())
+                                                                     .arg(window.frameGeometry().height())
+                                                                     .arg(screen.width())
+                                                                     .arg(screen.height())));
+    QPushButton *close = nullptr;
+    for (QPushButton *button : window.findChildren<QPushButton *>())
+        close = button->text() == QStringLiteral("&Sluiten") ? button : close;
+    QVERIFY(close && close->isVisible());
+    const QRect closeOnScreen(close->mapToGlobal(QPoint(0, 0)), close->size());
+    QVERIFY(screen.contains(closeOnScreen));
+    QVERIFY(window.minimumSizeHint().width() <= screen.width());
+    QVERIFY(window.minimumSizeHint().height() <= screen.height());
+}
+
+// The class is read on a thread of its own: "Even geduld" with "Stoppen";
+// stopped, the window shows what it had.
+void TestGroepWindow::stoppingTheReadKeepsWhatWasShown()
+{
+    QTemporaryDir dir;
+    makeClass(dir.path(), {QStringLiteral("Anna"), QStringLiteral("Bo")});
+    groep::ClassSession session(dir.path());
+    GroepWindow window(session);
+    QVERIFY(window.reload());
+    QCOMPARE(window.childrenTable()->rowCount(), 2);
+    const groep::ClassFolder folder(dir.path(), kPc);
+    groep::ClassList more;
+    more.add({{}, QStringLiteral("Cas"), QStringLiteral("zon"), {}});
+    QCOMPARE(folder.addChildren(more.children()), QString());
+
+    // Reading waits at the first child until it is stopped (at most 20 s).
+    window.betweenChildren = [](const std::atomic<bool> &stop) {
+        for (int i = 0; i < 2000 && !stop.load(); ++i)
+            QThread::msleep(10);
+    };
+    QString title;
+    bool windowEnabled = true;
+    auto *look = new QTimer(&window);
+    look->setInterval(50);
+    connect(look, &QTimer::timeout, &window, [&] {
+        auto *notice = window.findChild<QProgressDialog *>(QStringLiteral("bezig"));
+        if (!notice || !notice->isVisible())
+            return;
+        look->stop();
+        title = notice->windowTitle();
+        windowEnabled = window.isEnabled();
+        for (QPushButton *button : notice->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("Stoppen"))
+                button->click();
+    });
+    look->start();
+    QVERIFY(!window.reload());
+    QCOMPARE(title, QStringLiteral("Even geduld"));
+    QVERIFY(!windowEnabled);
+    QVERIFY(window.isEnabled());
+    QCOMPARE(window.childrenTable()->rowCount(), 2);
+    window.betweenChildren = nullptr;
+    QVERIFY(window.reload());
+    QCOMPARE(window.childrenTable()->rowCount(), 3);
+}
+
+void TestGroepWindow::messagesShowTheirKind_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("added") << QByteArray("Anouk\nDaan\n") << int(QMessageBox::Information)
+                           << QStringLiteral("Er zijn 2 kinderen toegevoegd.");
+    QTest::newRow("refused") << QByteArray("Anouk\nanouk\n") << int(QMessageBox::Warning)
+                             << QStringLiteral("leerlingen.csv: Regel 2: Anouk staat al op regel 1. Er is niets "
+                                               "veranderd.");
+}
+
+// What is done shows an information icon; what failed a warning.
+void TestGroepWindow::messagesShowTheirKind()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(int, icon);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    groep::ClassSession session(dir.filePath(QStringLiteral("klas")));
+    GroepWindow window(session);
+    const QString path = writeFile(dir.filePath(QStringLiteral("leerlingen.csv")), csv);
+    window.chooseOpenFile = [&path](const QString &, const QString &, const QString &) { return path; };
+    int shownIcon = -1;
+    QString shownText;
+    onNextModal([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            shownIcon = int(box->icon());
+            shownText = box->text();
+        }
+    });
+    window.findChild<QPushButton *>(QStringLiteral("importeren"))->click();
+    QCOMPARE(shownIcon, icon);
+    QCOMPARE(shownText, text);
+}
+
+// "Oude resultaten wissen": the dialog's default is "Annuleren" (Enter
+// erases nothing); the question says how many go before they go.
+void TestGroepWindow::eraseSaysHowManyAndEnterCancels()
+{
+    QTemporaryDir dir;
+    const QList<groep::Child> children = makeClass(dir.path(), {QStringLiteral("Daan")});
+    const groep::ClassFolder folder(dir.path(), kPc);
+    for (const char *when : {"2026-02-27T09:00:00", "2026-02-28T23:59:00", "2026-03-01T00:00:00"})
+        QVERIFY(folder.appendRecord(record(children[0].id, QStringLiteral("kip"), true, 1, QLatin1String(when))));
+    groep::ClassSession session(dir.path());
+    GroepWindow window(session);
+    window.reload();
+
+    const std::unique_ptr<QDialog> dialog = window.makeEraseDialog(QDate(2026, 3, 1));
+    dialog->show();
+    QPushButton *cancel = nullptr;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        cancel = button->text() == QStringLiteral("Annuleren") ? button : cancel;
+    QVERIFY(cancel && cancel->isDefault());
+    QTest::keyClick(dialog->findChild<QDateEdit *>(QStringLiteral("wisVoor")), Qt::Key_Return);
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+
+    window.chooseEraseDay = [] { return std::optional<QDate>(QDate(2026, 3, 1)); };
+    QStringList asked;
+    bool answer = false;
+    window.askTeacher = [&](const QString &question, const QString &yes) {
+        asked << question + u'|' + yes;
+        return answer;
+    };
+    QStringList told;
+    window.informTeacher = [&told](const QString &message) { told << message; };
+    QPushButton *erase = window.findChild<QPushButton *>(QStringLiteral("oudeResultatenWissen"));
+    erase->click();
+    QCOMPARE(asked, QStringList{"Er worden 2 resultaten van vóór 1 maart 2026 gewist. Dat kan niet ongedaan worden "
+                                "gemaakt.|Wissen"});
+    QCOMPARE(folder.readRecords(folder.readClass().list).records.size(), 3);
+    answer = true;
+    erase->click();
+    QCOMPARE(told, QStringList{"Er zijn 2 resultaten gewist."});
+    QCOMPARE(folder.readRecords(folder.readClass().list).records.size(), 1);
+    told.clear();
+    erase->click();
+    QCOMPARE(told, QStringList{"Er zijn geen resultaten van vóór 1 maart 2026."});
+}
+
+void TestGroepWindow::childPdfName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("plain") << QStringLiteral("Daan") << QStringLiteral("Daan-2026-03-02.pdf");
+    QTest::newRow("accents, dash") << QStringLiteral("Anne-Zoë") << QStringLiteral("Anne-Zoë-2026-03-02.pdf");
+    QTest::newRow("dot and apostrophe") << QStringLiteral("Sam B. D'Angelo")
+                                        << QStringLiteral("Sam B DAngelo-2026-03-02.pdf");
+    QTest::newRow("a path") << QStringLiteral("../../etc/x") << QStringLiteral("etcx-2026-03-02.pdf");
+    QTest::newRow("nothing left") << QStringLiteral("..") << QStringLiteral("kind-2026-03-02.pdf");
+}
+
+// A child's page is offered as "<naam>-<JJJJ-MM-DD>.pdf".
+void TestGroepWindow::childPdfName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QCOMPARE(GroepWindow::childPdfName(name, QDate(2026, 3, 2)), file);
+}
+
+// "Opslaan als PDF…" on a child's page offers her name and the day, and
+// says where it was saved.
+void TestGroepWindow::childPageSavedUnderHerName()
+{
+    QTemporaryDir dir;
+    makeClass(dir.filePath(QStringLiteral("klas")), {QStringLiteral("Daan")});
+    groep::ClassSession session(dir.filePath(QStringLiteral("klas")));
+    GroepWindow window(session);
+    window.reload();
+    QString suggested;
+    const QString chosen = dir.filePath(QStringLiteral("daan.pdf"));
+    window.chooseSaveFile = [&](const QString &, const QString &suggestion, const QString &) {
+        suggested = suggestion;
+        return chosen;
+    };
+    QStringList informed;
+    window.informTeacher = [&informed](const QString &message) { informed << message; };
+    window.overviewTable()->selectRow(0);
+    onNextModal([](QWidget *page) {
+        for (QPushButton *button : page->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("Opslaan als &PDF\u2026"))
+                button->click();
+        }
+    });
+    window.findChild<QPushButton *>(QStringLiteral("bekijkKind"))->click();
+    QCOMPARE(QFileInfo(suggested).fileName(),
+             QStringLiteral("Daan-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+    QCOMPARE(informed, QStringList{QStringLiteral("Opgeslagen als %1.").arg(chosen)});
+    QVERIFY(QFileInfo(chosen).size() > 0);
 }
 
 QTEST_MAIN(TestGroepWindow)

@@ -69,6 +69,28 @@ ClassOverview makeOverview(groep::ClassList list, const QList<groep::CheckRecord
     return overview;
 }
 
+std::optional<ClassOverview> readOverview(const groep::ClassFolder &folder, const std::atomic<bool> &stop,
+                                          const std::function<void()> &betweenChildren)
+{
+    groep::ClassRead read = folder.readClass();
+    QList<groep::CheckRecord> records;
+    QStringList problems = read.problems;
+    for (const groep::Child &child : read.list.children()) {
+        if (stop.load())
+            return std::nullopt;
+        groep::RecordsRead one = folder.readRecords(child);
+        records += std::move(one.records);
+        problems += one.problems;
+        if (betweenChildren)
+            betweenChildren();
+    }
+    if (stop.load())
+        return std::nullopt;
+    ClassOverview overview = makeOverview(std::move(read.list), records);
+    overview.problems = problems;
+    return overview;
+}
+
 QColor stateColour(LetterState state)
 {
     switch (state) {

@@ -4,12 +4,17 @@
 // colours) and a child's page. Worked out from the records when read;
 // painted on any paged device (a printer or the program's PDF writer).
 
+#include "groep/classfolder.h"
 #include "groep/classlist.h"
 #include "groep/progress.h"
 
 #include <QColor>
 #include <QHash>
 #include <QString>
+
+#include <atomic>
+#include <functional>
+#include <optional>
 
 class QPagedPaintDevice;
 
@@ -24,6 +29,13 @@ struct ClassOverview {
 
 // Reads the class's records and works out every child's letters and page.
 ClassOverview makeOverview(groep::ClassList list, const QList<groep::CheckRecord> &records);
+
+// Reads the class and every child's records from `folder`, a child at a
+// time; nothing when `stop` turns true before the last child is read.
+// `betweenChildren` (may be empty) runs after each child, on the reading
+// thread.
+std::optional<ClassOverview> readOverview(const groep::ClassFolder &folder, const std::atomic<bool> &stop,
+                                          const std::function<void()> &betweenChildren = {});
 
 // The three states as the teacher sees them: a colour, a mark for whoever
 // cannot tell the colours apart, and a word for a screen reader.

@@ -2,8 +2,10 @@
 
 #include "groep/classsession.h"
 #include "groep/csvimport.h"
+#include "groep/groepexport.h"
 #include "groep/limits.h"
 #include "groep/signs.h"
+#include "platform/background.h"
 #include "platform/plaintext.h"
 #include "platform/settings.h"
 #include "themes/pictures.h"
@@ -22,14 +24,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tobbelwerk {
 
@@ -58,6 +66,80 @@ QTableWidgetItem *textItem(const QString &text)
     auto *item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     return item;
+}
+
+QString isoDate(QDate day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// A name from outside within a file name: letters, digits, dashes and
+// spaces kept, the rest left out; "kind" when nothing is left.
+QString safeFileNamePart(const QString &name)
+{
+    QString safe;
+    for (QChar c : name.normalized(QString::NormalizationForm_C)) {
+        if (c.isLetterOrNumber() || c == u'-' || c == u'_')
+            safe += c;
+        else if (c == u' ' && !safe.isEmpty() && !safe.endsWith(u' '))
+            safe += c;
+    }
+    safe = safe.trimmed().left(40);
+    return safe.isEmpty() ? QStringLiteral("kind") : safe;
+}
+
+// The bounds of a class copied to another folder: a class of 40 children
+// with a few hundred removed, each with the files of 100 computers.
+constexpr int kMaxCopiedFiles = 100'000;
+constexpr int kMaxCopyDepth = 2;  // kinderen/<kind>/<file>
+
+// Copies the plain files below `from` to `to` (made), following no link
+// and leaving out whatever is not a plain file or folder; false with the
+// reason when something could not be copied.
+bool copyTree(const QString &from, const QString &to, int depth, int *files, QString *reason)
+{
+    if (!QDir().mkpath(to)) {
+        *reason = QStringLiteral("De map %1 kon niet worden gemaakt.").arg(QDir::toNativeSeparators(to));
+        return false;
+    }
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink())
+            continue;
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir()) {
+            if (depth < kMaxCopyDepth && !copyTree(entry.filePath(), target, depth + 1, files, reason))
+                return false;
+        } else if (entry.isFile()) {
+            if (++*files > kMaxCopiedFiles || entry.size() > groep::kMaxResultsFileBytes) {
+                *reason = QStringLiteral("De groep is te groot om te kopi\u00ebren.");
+                return false;
+            }
+            if (!QFile::copy(entry.filePath(), target)) {
+                *reason = QStringLiteral("Het bestand %1 kon niet worden gekopieerd.")
+                              .arg(QDir::toNativeSeparators(entry.filePath()));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A name as typed, as it is kept: NFC, trimmed.
+QString keptName(const QString &name)
+{
+    return groep::cleanName(name.normalized(QString::NormalizationForm_C));
+}
+
+// Why a name would not show as the teacher typed it, as a sentence; empty
+// when it is fine.
+QString shownNameReason(const QString &name)
+{
+    QString reason = groep::unsafeNameReason(name);
+    if (!reason.isEmpty())
+        reason[0] = reason[0].toUpper();
+    return reason;
 }
 
 // Enter in a table opens the selected row, as a double click does.
@@ -107,14 +189,61 @@ GroepWindow::GroepWindow(groep::ClassSession &session, QWidget *parent) : QDialo
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);
-    // Room for a name and all 26 letters without scrolling sideways.
+    // Room for a name and all 26 letters without scrolling sideways, where
+    // the screen has it.
     resize(920, 600);
+    fitToScreen();
 
     // Messages hold names from outside: always plain text.
     askTeacher = [this](const QString &question, const QString &yes) {
         return askPlain(this, kTitle, question, {yes, QStringLiteral("Annuleren")}, 1, 1) == 0;
     };
+    askChoice = [this](const QString &question, const QStringList &answers) {
+        const int last = int(answers.size()) - 1;
+        return askPlain(this, kTitle, question, answers, last, last);
+    };
     tellTeacher = [this](const QString &message) { tellPlain(this, kTitle, message); };
+    informTeacher = [this](const QString &message) {
+        const std::unique_ptr<QMessageBox> box = plainMessageBox(this, QMessageBox::Information, kTitle, message);
+        box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box->exec();
+    };
+    chooseSaveFile = [this](const QString &title, const QString &suggested, const QString &filter) {
+        return QFileDialog::getSaveFileName(this, title, suggested, filter);
+    };
+    chooseOpenFile = [this](const QString &title, const QString &folder, const QString &filter) {
+        return QFileDialog::getOpenFileName(this, title, folder, filter);
+    };
+    chooseDirectory = [this](const QString &title, const QString &folder) {
+        return QFileDialog::getExistingDirectory(this, title, folder);
+    };
+    chooseEraseDay = [this]() -> std::optional<QDate> {
+        const std::unique_ptr<QDialog> dialog = makeEraseDialog(QDate::currentDate().addMonths(-6));
+        if (dialog->exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog->findChild<QDateEdit *>(QStringLiteral("wisVoor"))->date();
+    };
+}
+
+void GroepWindow::fitToScreen()
+{
+    const QScreen *shown = screen();
+    if (!shown)
+        return;
+    // The frame's own edges and title bar are outside the widget.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize room = shown->availableGeometry().size() - frame.expandedTo(QSize(0, 0));
+    setMaximumSize(room);
+    resize(size().boundedTo(room));
+    const QRect available = shown->availableGeometry();
+    if (isVisible() && !available.contains(frameGeometry()))
+        move(available.topLeft());
+}
+
+void GroepWindow::showEvent(QShowEvent *event)
+{
+    fitToScreen();
+    QDialog::showEvent(event);
 }
 
 GroepWindow::~GroepWindow() = default;
@@ -154,18 +283,21 @@ QWidget *GroepWindow::createChildrenTab()
     import->setToolTip(QStringLiteral("Kinderen uit een CSV-bestand: naam;plaatje;nummer"));
     QPushButton *erase = button(QStringLiteral("&Oude resultaten wissen\u2026"), "oudeResultatenWissen");
     QPushButton *folder = button(QStringLiteral("&Map van de groep\u2026"), "mapVanDeGroep");
+    QPushButton *save = button(QStringLiteral("&Resultaten bewaren\u2026"), "resultatenBewaren");
+    save->setToolTip(QStringLiteral("Alle resultaten als CSV-bestand voor een rekenblad"));
     connect(add, &QPushButton::clicked, this, [this] { editChild(QString()); });
     connect(change, &QPushButton::clicked, this, [this] { editChild(selectedChildId(m_children)); });
     connect(m_removeButton, &QPushButton::clicked, this, &GroepWindow::askRemove);
     connect(import, &QPushButton::clicked, this, &GroepWindow::askImport);
     connect(erase, &QPushButton::clicked, this, &GroepWindow::askErase);
     connect(folder, &QPushButton::clicked, this, &GroepWindow::askFolder);
+    connect(save, &QPushButton::clicked, this, &GroepWindow::askSaveResults);
 
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {add, change, m_removeButton})
         buttons->addWidget(b);
     buttons->addSpacing(12);
-    for (QPushButton *b : {import, erase, folder})
+    for (QPushButton *b : {import, save, erase, folder})
         buttons->addWidget(b);
     buttons->addStretch();
 
@@ -177,10 +309,14 @@ QWidget *GroepWindow::createChildrenTab()
     m_queue = new QLabel(page);
     m_queue->setObjectName(QStringLiteral("wachtrij"));
     m_queue->setTextFormat(Qt::PlainText);
-    m_problems = new QLabel(page);
+    // However many problems the folder has, the list scrolls: the window
+    // never grows past the screen.
+    m_problems = new QListWidget(page);
     m_problems->setObjectName(QStringLiteral("problemen"));
-    m_problems->setTextFormat(Qt::PlainText);
+    m_problems->setAccessibleName(QStringLiteral("Problemen in de map van de groep"));
     m_problems->setWordWrap(true);
+    m_problems->setSelectionMode(QAbstractItemView::NoSelection);
+    m_problems->setMaximumHeight(m_problems->fontMetrics().lineSpacing() * 5 + 8);
 
     auto *top = new QHBoxLayout;
     top->addWidget(m_children, 1);
@@ -194,7 +330,8 @@ QWidget *GroepWindow::createChildrenTab()
     QWidget::setTabOrder(add, change);
     QWidget::setTabOrder(change, m_removeButton);
     QWidget::setTabOrder(m_removeButton, import);
-    QWidget::setTabOrder(import, erase);
+    QWidget::setTabOrder(import, save);
+    QWidget::setTabOrder(save, erase);
     QWidget::setTabOrder(erase, folder);
     return page;
 }
@@ -281,13 +418,21 @@ QWidget *GroepWindow::createOverviewTab()
     return page;
 }
 
-void GroepWindow::reload()
+bool GroepWindow::reload()
 {
-    groep::ClassFolder folder = m_session.folder();
-    groep::ClassRead read = folder.readClass();
-    const groep::RecordsRead records = folder.readRecords(read.list);
-    m_overview = makeOverview(std::move(read.list), records.records);
-    m_overview.problems = read.problems + records.problems;
+    const groep::ClassFolder folder = m_session.folder();
+    std::optional<ClassOverview> read;
+    const auto step = betweenChildren;
+    const bool done = runStoppable(this, QStringLiteral("De groep wordt gelezen\u2026"),
+                                   [&folder, &read, &step](const std::atomic<bool> &stop) {
+                                       read = readOverview(folder, stop, [&stop, &step] {
+                                           if (step)
+                                               step(stop);
+                                       });
+                                   });
+    if (!done || !read)
+        return false;
+    m_overview = std::move(*read);
     fillChildren();
     fillOverview();
     m_folder->setText(QStringLiteral("Map van de groep: %1")
@@ -300,8 +445,13 @@ void GroepWindow::reload()
                          : QStringLiteral("Er wachten %1 resultaten op de map van de groep; ze worden bewaard zodra de "
                                           "map er weer is.")
                                .arg(waiting));
-    m_problems->setText(m_overview.problems.join(u'\n'));
+    m_problems->clear();
+    for (const QString &problem : m_overview.problems) {
+        auto *item = new QListWidgetItem(problem, m_problems);
+        item->setToolTip(plainToolTip(problem));
+    }
     m_problems->setVisible(!m_overview.problems.isEmpty());
+    return true;
 }
 
 void GroepWindow::fillChildren()
@@ -372,9 +522,12 @@ void GroepWindow::changed(const QString &reason)
 
 QString GroepWindow::addChild(const QString &name, const QString &sign, const QString &number)
 {
+    const QString kept = keptName(name);
+    if (const QString reason = shownNameReason(kept); !reason.isEmpty())
+        return reason;
     groep::ClassFolder folder = m_session.folder();
     groep::ClassList list = folder.readClass().list;
-    groep::Child child{groep::newChildId(), name, sign, number};
+    groep::Child child{groep::newChildId(), kept, sign, number};
     if (QString reason = list.add(child); !reason.isEmpty())
         return reason;
     // The class as kept is the one the rules just made (trimmed, a sign
@@ -393,8 +546,11 @@ QString GroepWindow::changeChild(const QString &id, const QString &name, const Q
     const groep::Child *before = list.find(id);
     if (!before)
         return QStringLiteral("Dit kind staat niet (meer) in de groep.");
+    const QString kept = keptName(name);
+    if (const QString reason = shownNameReason(kept); !reason.isEmpty())
+        return reason;
     const groep::Child was = *before;
-    for (const QString &reason : {list.rename(id, name), list.setSign(id, sign), list.setNumber(id, number)}) {
+    for (const QString &reason : {list.rename(id, kept), list.setSign(id, sign), list.setNumber(id, number)}) {
         if (!reason.isEmpty())
             return reason;
     }
@@ -410,7 +566,7 @@ QString GroepWindow::removeChild(const QString &id)
     return reason;
 }
 
-QString GroepWindow::importFile(const QString &path)
+QString GroepWindow::importFile(const QString &path, QString *summary)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
@@ -418,13 +574,114 @@ QString GroepWindow::importFile(const QString &path)
     const QByteArray bytes = file.read(groep::kMaxImportBytes + 1);
     groep::ClassFolder folder = m_session.folder();
     const groep::ClassList list = folder.readClass().list;
-    const Checked<QList<groep::Child>> children = groep::readClassCsv(bytes, list);
+    const Checked<groep::ClassImport> children = groep::readClassCsv(bytes, list);
     if (!children)
         return QStringLiteral("%1: %2 Er is niets veranderd.").arg(QFileInfo(path).fileName(), children.reason());
+    if (summary)
+        *summary = groep::importSummary(children.value());
+    if (children.value().added.isEmpty())
+        return {};
     QDir().mkpath(folder.path());
-    const QString reason = folder.addChildren(children.value());
+    const QString reason = folder.addChildren(children.value().added);
     changed(reason);
     return reason;
+}
+
+int GroepWindow::resultsBefore(QDate day)
+{
+    const groep::ClassFolder folder = m_session.folder();
+    const groep::ClassRead read = folder.readClass();
+    const groep::RecordsRead records = folder.readRecords(read.list);
+    return int(std::count_if(records.records.begin(), records.records.end(),
+                             [day](const groep::CheckRecord &r) { return r.when.date() < day; }));
+}
+
+QString GroepWindow::describeFolder(const QString &path, int *children, bool *reachable)
+{
+    const QFileInfo info(path);
+    const bool canRead = info.isDir() && QDir(path).isReadable();
+    if (reachable)
+        *reachable = canRead;
+    if (children)
+        *children = -1;
+    if (!canRead)
+        return QStringLiteral("De map %1 is niet te bereiken.").arg(QDir::toNativeSeparators(path));
+    if (!groep::ClassFolder::hasClass(path)) {
+        const bool empty = QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        return empty ? QStringLiteral("Deze map is leeg.") : QStringLiteral("In deze map staat geen groep.");
+    }
+    const groep::ClassFolder other(path, m_session.folder().computer());
+    const int count = other.readClass().list.size();
+    if (children)
+        *children = count;
+    if (count == 0)
+        return QStringLiteral("In deze map staat een groep, maar geen kind is te lezen.");
+    return count == 1 ? QStringLiteral("In deze map staat een groep van 1 kind.")
+                      : QStringLiteral("In deze map staat een groep van %1 kinderen.").arg(count);
+}
+
+QString GroepWindow::copyClassTo(const QString &target)
+{
+    if (!QFileInfo(target).isDir())
+        return QStringLiteral("De map %1 is niet te bereiken.").arg(QDir::toNativeSeparators(target));
+    if (groep::ClassFolder::hasClass(target))
+        return QStringLiteral("In de map %1 staat al een groep; er is niets gekopieerd.")
+            .arg(QDir::toNativeSeparators(target));
+    const QString source = m_session.folderPath();
+    if (!groep::ClassFolder::hasClass(source))
+        return QStringLiteral("De map van de groep is niet te bereiken; er is niets gekopieerd.");
+    // Copied first into a folder of its own beside the class, then moved in
+    // place: a copy cut short leaves nothing that looks like a class.
+    QTemporaryDir stage(QDir(target).filePath(QStringLiteral(".tobbelwerk-kopie-XXXXXX")));
+    if (!stage.isValid())
+        return QStringLiteral("In de map %1 kan niet worden geschreven.").arg(QDir::toNativeSeparators(target));
+    const QStringList trees = {QStringLiteral("kinderen"), QStringLiteral("verwijderd")};
+    int files = 0;
+    QString reason;
+    QStringList copied;
+    for (const QString &tree : trees) {
+        const QFileInfo from(QDir(source).filePath(tree));
+        if (from.isSymLink() || !from.isDir())
+            continue;
+        if (!copyTree(from.filePath(), stage.filePath(tree), 1, &files, &reason))
+            return reason + QStringLiteral(" Er is niets gekopieerd.");
+        copied << tree;
+    }
+    QStringList moved;
+    for (const QString &tree : copied) {
+        const QString place = QDir(target).filePath(tree);
+        QDir().rmdir(place);  // an empty folder of that name would be in the way
+        if (!QDir().rename(stage.filePath(tree), place)) {
+            for (const QString &back : moved)
+                QDir().rename(QDir(target).filePath(back), stage.filePath(back));
+            return QStringLiteral("In de map %1 kan niet worden geschreven; er is niets gekopieerd.")
+                .arg(QDir::toNativeSeparators(target));
+        }
+        moved << tree;
+    }
+    return chooseFolder(target);
+}
+
+QString GroepWindow::saveResults(const QString &path, QString *done)
+{
+    const groep::ExportWritten written = groep::writeExportFile(m_session.folder(), path);
+    if (!written.error.isEmpty())
+        return written.error;
+    if (done)
+        *done = groep::exportDoneText(written, path);
+    return {};
+}
+
+QString GroepWindow::suggestedResultsPath(QDate day) const
+{
+    const QString folderName = QFileInfo(QDir::cleanPath(m_session.folderPath())).fileName();
+    return QDir(QDir::homePath())
+        .filePath(QStringLiteral("resultaten-%1-%2.csv").arg(safeFileNamePart(folderName), isoDate(day)));
+}
+
+QString GroepWindow::childPdfName(const QString &name, QDate day)
+{
+    return QStringLiteral("%1-%2.pdf").arg(safeFileNamePart(name), isoDate(day));
 }
 
 QString GroepWindow::eraseBefore(QDate day, int *removed)
@@ -531,8 +788,8 @@ void GroepWindow::askRemove()
     if (!child)
         return;
     const QString name = child->name;
-    if (!askTeacher(QStringLiteral("Wil je %1 uit de groep verwijderen? Al haar resultaten op alle computers worden "
-                                   "dan gewist; dat kan niet ongedaan worden gemaakt.")
+    if (!askTeacher(QStringLiteral("Wil je %1 uit de groep verwijderen? Alle resultaten van %1 op alle computers "
+                                   "worden dan gewist; dat kan niet ongedaan worden gemaakt.")
                         .arg(name),
                     QStringLiteral("Kind verwijderen")))
         return;
@@ -542,57 +799,124 @@ void GroepWindow::askRemove()
 
 void GroepWindow::askImport()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Kinderen importeren"), QDir::homePath(),
-                                                      QStringLiteral("CSV-bestanden (*.csv *.txt)"));
+    const QString path = chooseOpenFile(QStringLiteral("Kinderen importeren"), QDir::homePath(),
+                                        QStringLiteral("CSV-bestanden (*.csv *.txt)"));
     if (path.isEmpty())
         return;
-    const int before = m_overview.list.size();
-    if (const QString reason = importFile(path); !reason.isEmpty()) {
+    QString summary;
+    if (const QString reason = importFile(path, &summary); !reason.isEmpty()) {
         tellTeacher(reason);
         return;
     }
-    const int added = m_overview.list.size() - before;
-    tellTeacher(added == 1 ? QStringLiteral("Er is 1 kind toegevoegd.")
-                           : QStringLiteral("Er zijn %1 kinderen toegevoegd.").arg(added));
+    informTeacher(summary);
 }
 
-void GroepWindow::askErase()
+void GroepWindow::askSaveResults()
 {
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Oude resultaten wissen"));
-    auto *date = new QDateEdit(QDate::currentDate().addMonths(-6), &dialog);
+    const QString path = chooseSaveFile(QStringLiteral("Resultaten bewaren"), suggestedResultsPath(),
+                                        QStringLiteral("CSV-bestanden (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QString done;
+    if (const QString reason = saveResults(path, &done); !reason.isEmpty())
+        tellTeacher(reason);
+    else
+        informTeacher(done);
+}
+
+std::unique_ptr<QDialog> GroepWindow::makeEraseDialog(QDate proposed)
+{
+    auto dialog = std::make_unique<QDialog>(this);
+    dialog->setWindowTitle(QStringLiteral("Oude resultaten wissen"));
+    auto *date = new QDateEdit(proposed, dialog.get());
     date->setObjectName(QStringLiteral("wisVoor"));
     date->setCalendarPopup(true);
     date->setDisplayFormat(QStringLiteral("d-M-yyyy"));
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Wis alle resultaten van &v\u00f3\u00f3r:"), date);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Wissen"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuleren"));
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&dialog);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog.get());
+    QPushButton *erase = buttons->button(QDialogButtonBox::Ok);
+    QPushButton *cancel = buttons->button(QDialogButtonBox::Cancel);
+    erase->setText(QStringLiteral("Wissen\u2026"));
+    cancel->setText(QStringLiteral("Annuleren"));
+    // Enter erases nothing: "Annuleren" is the default.
+    erase->setAutoDefault(false);
+    erase->setDefault(false);
+    cancel->setAutoDefault(true);
+    cancel->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
+    auto *layout = new QVBoxLayout(dialog.get());
     layout->addWidget(new QLabel(QStringLiteral("De resultaten worden van alle computers gewist. Doe dit als er "
                                                 "niemand speelt."),
-                                 &dialog));
+                                 dialog.get()));
     layout->addLayout(form);
     layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
+    return dialog;
+}
+
+void GroepWindow::askErase()
+{
+    const std::optional<QDate> day = chooseEraseDay();
+    if (!day)
+        return;
+    const QString dayText = QLocale(QLocale::Dutch, QLocale::Netherlands).toString(*day, QStringLiteral("d MMMM yyyy"));
+    const int count = resultsBefore(*day);
+    if (count == 0) {
+        informTeacher(QStringLiteral("Er zijn geen resultaten van v\u00f3\u00f3r %1.").arg(dayText));
+        return;
+    }
+    const QString question =
+        (count == 1 ? QStringLiteral("Er wordt 1 resultaat van v\u00f3\u00f3r %1 gewist.").arg(dayText)
+                    : QStringLiteral("Er worden %1 resultaten van v\u00f3\u00f3r %2 gewist.").arg(count).arg(dayText))
+        + QStringLiteral(" Dat kan niet ongedaan worden gemaakt.");
+    if (!askTeacher(question, QStringLiteral("Wissen")))
         return;
     int removed = 0;
-    const QString reason = eraseBefore(date->date(), &removed);
-    tellTeacher(!reason.isEmpty() ? reason
-                : removed == 1    ? QStringLiteral("Er is 1 resultaat gewist.")
-                                  : QStringLiteral("Er zijn %1 resultaten gewist.").arg(removed));
+    if (const QString reason = eraseBefore(*day, &removed); !reason.isEmpty())
+        tellTeacher(reason);
+    else
+        informTeacher(removed == 1 ? QStringLiteral("Er is 1 resultaat gewist.")
+                                   : QStringLiteral("Er zijn %1 resultaten gewist.").arg(removed));
 }
 
 void GroepWindow::askFolder()
 {
-    const QString path =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Map van de groep"), m_session.folderPath());
+    const QString path = chooseDirectory(QStringLiteral("Map van de groep"), m_session.folderPath());
     if (path.isEmpty())
         return;
-    if (const QString reason = chooseFolder(path); !reason.isEmpty())
+    if (QDir::cleanPath(path) == QDir::cleanPath(m_session.folderPath())) {
+        informTeacher(QStringLiteral("Dit is al de map van de groep."));
+        return;
+    }
+    int children = -1;
+    bool reachable = false;
+    const QString what = describeFolder(path, &children, &reachable);
+    if (!reachable) {
+        tellTeacher(what);
+        return;
+    }
+    const QString cancel = QStringLiteral("Annuleren");
+    QString reason;
+    if (children >= 0) {
+        if (askChoice(what, {QStringLiteral("Die groep gebruiken"), cancel}) != 0)
+            return;
+        reason = chooseFolder(path);
+    } else if (!m_overview.list.isEmpty()) {
+        const int chosen = askChoice(what, {QStringLiteral("Huidige groep hierheen kopi\u00ebren"),
+                                            QStringLiteral("Lege map gebruiken"), cancel});
+        if (chosen == 0)
+            reason = copyClassTo(path);
+        else if (chosen == 1)
+            reason = chooseFolder(path);
+        else
+            return;
+    } else {
+        if (askChoice(what, {QStringLiteral("Lege map gebruiken"), cancel}) != 0)
+            return;
+        reason = chooseFolder(path);
+    }
+    if (!reason.isEmpty())
         tellTeacher(reason);
     else if (QDir::cleanPath(m_session.folderPath()) != QDir::cleanPath(path))
         tellTeacher(QStringLiteral("De map is bewaard, maar deze keer is het programma gestart met een andere map "
@@ -624,7 +948,8 @@ void GroepWindow::showChildPage(const QString &id)
                     lines.first());
     });
     connect(pdf, &QPushButton::clicked, &dialog, [this, childId] {
-        savePdf(QStringLiteral("kind.pdf"),
+        const groep::Child *shown = m_overview.list.find(childId);
+        savePdf(childPdfName(shown ? shown->name : QString(), QDate::currentDate()),
                 [this, childId](const QString &path, QString *error) { return writeChildPdf(childId, path, error); });
     });
     connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
@@ -656,16 +981,15 @@ void GroepWindow::print(const std::function<bool(QPrinter &)> &paint, const QStr
 void GroepWindow::savePdf(const QString &suggestedName, const std::function<bool(const QString &, QString *)> &write)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Opslaan als PDF"), QDir(folder).filePath(suggestedName),
-                                     QStringLiteral("PDF-bestanden (*.pdf)"));
+    const QString path = chooseSaveFile(QStringLiteral("Opslaan als PDF"), QDir(folder).filePath(suggestedName),
+                                        QStringLiteral("PDF-bestanden (*.pdf)"));
     if (path.isEmpty())
         return;
     QString error;
     if (!write(path, &error))
         tellTeacher(error);
     else
-        tellTeacher(QStringLiteral("Opgeslagen als %1.").arg(QDir::toNativeSeparators(path)));
+        informTeacher(QStringLiteral("Opgeslagen als %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace tobbelwerk

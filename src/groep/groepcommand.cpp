@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -48,49 +47,34 @@ int importClass(const QString &csvPath, ClassFolder &folder, bool folderGiven, Q
     const ClassRead current = folder.readClass();
     for (const QString &problem : current.problems)
         *err += problem + u'\n';
-    const Checked<QList<Child>> children = readClassCsv(bytes, current.list);
+    const Checked<ClassImport> children = readClassCsv(bytes, current.list);
     if (!children) {
         *err += QStringLiteral("%1: %2 Er is niets veranderd.\n").arg(native(csvPath), children.reason());
         return kExitBadRequest;
     }
-    QDir().mkpath(folder.path());
-    if (const QString reason = folder.addChildren(children.value()); !reason.isEmpty()) {
-        *err += reason + u'\n';
-        return kExitNotWritten;
+    if (!children.value().added.isEmpty()) {
+        QDir().mkpath(folder.path());
+        if (const QString reason = folder.addChildren(children.value().added); !reason.isEmpty()) {
+            *err += reason + u'\n';
+            return kExitNotWritten;
+        }
     }
-    const qsizetype count = children.value().size();
-    *out += (count == 1 ? QStringLiteral("1 kind toegevoegd aan de groep in %1:\n")
-                        : QStringLiteral("%1 kinderen toegevoegd aan de groep in %2:\n").arg(count))
-                .arg(native(folder.path()));
-    for (const Child &child : children.value())
+    *out += QStringLiteral("%1 Groep: %2\n").arg(importSummary(children.value()), native(folder.path()));
+    for (const Child &child : children.value().added)
         *out += QStringLiteral("  %1 (plaatje: %2)\n").arg(child.name, child.sign);
     return kExitDone;
 }
 
 int exportClass(const QString &csvPath, const ClassFolder &folder, QString *out, QString *err)
 {
-    if (!ClassFolder::hasClass(folder.path())) {
-        *err += QStringLiteral("Er is geen groep in %1.\n").arg(native(folder.path()));
-        return kExitBadRequest;
-    }
-    const ClassRead read = folder.readClass();
-    const RecordsRead records = folder.readRecords(read.list);
-    for (const QString &problem : read.problems + records.problems)
+    const ExportWritten written = writeExportFile(folder, csvPath);
+    for (const QString &problem : written.problems)
         *err += problem + u'\n';
-    const QByteArray bytes = exportCsv(read.list, records.records);
-    QSaveFile save(csvPath);
-    if (!save.open(QIODevice::WriteOnly) || save.write(bytes) != bytes.size() || !save.commit()) {
-        *err += QStringLiteral("Het bestand %1 kon niet worden geschreven.\n").arg(native(csvPath));
-        return kExitNotWritten;
+    if (!written.error.isEmpty()) {
+        *err += written.error + u'\n';
+        return written.noClass ? kExitBadRequest : kExitNotWritten;
     }
-    const qsizetype answers = records.records.size();
-    const qsizetype children = read.list.size();
-    *out += QStringLiteral("%1 %2 van %3 %4 bewaard in %5.\n")
-                .arg(answers)
-                .arg(answers == 1 ? QStringLiteral("antwoord") : QStringLiteral("antwoorden"))
-                .arg(children)
-                .arg(children == 1 ? QStringLiteral("kind") : QStringLiteral("kinderen"))
-                .arg(native(csvPath));
+    *out += exportDoneText(written, csvPath) + u'\n';
     return kExitDone;
 }
 

@@ -1,6 +1,8 @@
 #include "groepexport.h"
 
+#include <QDir>
 #include <QHash>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -10,7 +12,9 @@ namespace tobbelwerk::groep {
 QString csvField(const QString &text)
 {
     QString field = text;
-    if (!field.isEmpty() && (field[0] == u'=' || field[0] == u'+' || field[0] == u'-' || field[0] == u'@'))
+    static constexpr char16_t formulaStarts[] = {u'=', u'+', u'-', u'@', u'\t', u'\r'};
+    if (!field.isEmpty()
+        && std::find(std::begin(formulaStarts), std::end(formulaStarts), field[0].unicode()) != std::end(formulaStarts))
         field.prepend(u'\'');
     if (field.contains(u';') || field.contains(u'"') || field.contains(u'\n') || field.contains(u'\r')) {
         field.replace(QStringLiteral("\""), QStringLiteral("\"\""));
@@ -63,7 +67,7 @@ QByteArray exportCsv(const ClassList &list, const QList<CheckRecord> &records)
 
     QByteArray out;
     out.reserve(qsizetype(96 + rows.size() * 80));
-    out += "\xEF\xBB\xBFkind;nummer;datum;tijd;computer;thema;woord;antwoord;goed;poging;seconden\r\n";
+    out += "\xEF\xBB\xBFkind;nummer;datum;tijd;computer;thema;oefening;woord;antwoord;goed;poging;seconden\r\n";
     std::vector<QByteArray> childFields(size_t(list.size()));
     for (int i = 0; i < list.size(); ++i)
         childFields[size_t(i)] =
@@ -71,17 +75,51 @@ QByteArray exportCsv(const ClassList &list, const QList<CheckRecord> &records)
     for (const Row &row : rows) {
         const CheckRecord &r = records[row.record];
         // Seconds with one decimal and a decimal comma, as a Dutch
-        // spreadsheet reads a number.
+        // spreadsheet reads a number; rounded half up (12,35 s is "12,4").
         const qint64 tenths = (r.milliseconds + 50) / 100;
         out += childFields[size_t(row.child)];
         out += (dateText(r.when.date()) + u';' + timeText(r.when.time()) + u';' + csvField(r.computer) + u';'
-                + csvField(r.theme) + u';' + csvField(r.word) + u';' + csvField(r.answer) + u';')
+                + csvField(r.theme) + u';' + csvField(r.exercise) + u';' + csvField(r.word) + u';' + csvField(r.answer)
+                + u';')
                    .toUtf8();
         out += r.right ? "ja;" : "nee;";
         out += QByteArray::number(r.attempt) + ';' + QByteArray::number(tenths / 10) + ','
                + QByteArray::number(tenths % 10) + "\r\n";
     }
     return out;
+}
+
+ExportWritten writeExportFile(const ClassFolder &folder, const QString &path)
+{
+    ExportWritten written;
+    if (!ClassFolder::hasClass(folder.path())) {
+        written.error = QStringLiteral("Er is geen groep in %1.").arg(QDir::toNativeSeparators(folder.path()));
+        written.noClass = true;
+        return written;
+    }
+    const ClassRead read = folder.readClass();
+    const RecordsRead records = folder.readRecords(read.list);
+    written.problems = read.problems + records.problems;
+    const QByteArray bytes = exportCsv(read.list, records.records);
+    QSaveFile save(path);
+    if (!save.open(QIODevice::WriteOnly) || save.write(bytes) != bytes.size() || !save.commit()) {
+        written.error =
+            QStringLiteral("Het bestand %1 kon niet worden geschreven.").arg(QDir::toNativeSeparators(path));
+        return written;
+    }
+    written.answers = records.records.size();
+    written.children = read.list.size();
+    return written;
+}
+
+QString exportDoneText(const ExportWritten &written, const QString &path)
+{
+    return QStringLiteral("%1 %2 van %3 %4 bewaard in %5.")
+        .arg(written.answers)
+        .arg(written.answers == 1 ? QStringLiteral("antwoord") : QStringLiteral("antwoorden"))
+        .arg(written.children)
+        .arg(written.children == 1 ? QStringLiteral("kind") : QStringLiteral("kinderen"))
+        .arg(QDir::toNativeSeparators(path));
 }
 
 }  // namespace tobbelwerk::groep

@@ -1,10 +1,11 @@
 #pragma once
 // The export for a spreadsheet: one row per check, columns
-// kind;nummer;datum;tijd;computer;thema;woord;antwoord;goed;poging;seconden,
+// kind;nummer;datum;tijd;computer;thema;oefening;woord;antwoord;goed;poging;seconden,
 // UTF-8 with a byte order mark and ";" so that a Dutch spreadsheet opens it
 // as it is.
 
 #include "checkrecord.h"
+#include "classfolder.h"
 #include "classlist.h"
 
 #include <QByteArray>
@@ -16,8 +17,21 @@ namespace tobbelwerk::groep {
 QByteArray exportCsv(const ClassList &list, const QList<CheckRecord> &records);
 
 // One CSV field: quoted when it holds ";", a quote or a line end; text a
-// spreadsheet would take for a formula (starting with =, +, -, @) gets a
-// leading apostrophe.
+// spreadsheet would take for a formula (starting with =, +, -, @, a tab or
+// a carriage return) gets a leading apostrophe.
 QString csvField(const QString &text);
+
+// The export of the class in `folder` written to `path`, whole or not at
+// all (the same for --groep-export and the teacher's window).
+struct ExportWritten {
+    QString error;         // one Dutch sentence; empty when written
+    bool noClass = false;  // the error is that the folder holds no class
+    QStringList problems;  // damaged parts of the folder, left out of the file
+    qsizetype answers = 0;
+    int children = 0;
+};
+ExportWritten writeExportFile(const ClassFolder &folder, const QString &path);
+// "12 antwoorden van 3 kinderen bewaard in /pad/uit.csv."
+QString exportDoneText(const ExportWritten &written, const QString &path);
 
 }  // namespace tobbelwerk::groep
