@@ -1290,9 +1290,9 @@ private slots:
     void hiddenThemesKeepEveryEntry()
     {
         QFETCH(QStringList, names);
-        test::PrivateSettings settings;
+        testing::PrivateSettings settings;
         QVERIFY(settings.isValid());
-        test::PrivateSettings::clear();
+        testing::PrivateSettings::clear();
         QTemporaryDir dir;
         QStringList paths;
         for (const QString &name : std::as_const(names)) {

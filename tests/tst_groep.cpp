@@ -316,7 +316,10 @@ void TestGroep::recordLineRefusals_data()
     QTest::newRow("good") << good;
     QTest::newRow("newer version") << QByteArray(good).replace(0, 1, "2");
     QTest::newRow("torn") << good.left(good.size() - 6);
-    QTest::newRow("extra field") << good + "\tx";
+    QTest::newRow("extra field") << good + "\thakken\tx";
+    QTest::newRow("exercise in capitals") << good + "\tHakken";
+    QTest::newRow("exercise empty") << good + "\t";
+    QTest::newRow("exercise too long") << good + "\t" + QByteArray(21, 'a');
     QTest::newRow("zero id") << QByteArray(good).replace("ab12", "0");
     QTest::newRow("bad date") << QByteArray(good).replace("2026-03-02", "2026-02-30");
     QTest::newRow("attempt 0") << QByteArray(good).replace("\t1\t1\t1500", "\t1\t0\t1500");

@@ -9,7 +9,7 @@
 #include "platform/plaintext.h"
 #include "platform/settings.h"
 #include "themes/pictures.h"
-#include "worksheet/worksheetpainter.h"
+#include "platform/pdffile.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -8,7 +8,6 @@
 #include "worksheetcontent.h"
 #include "worksheetoptions.h"
 // The class window still finds the PDF writer here.
-#include "platform/pdffile.h"
 
 #include <QString>
 
