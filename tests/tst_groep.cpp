@@ -1,5 +1,5 @@
 // The class: its rules, the CSV import, the check records in a class folder
-// shared by several computers, the letter rule and the command line.
+// shared by several computers, the unit rule and the command line.
 
 #include "groep/checkrecord.h"
 #include "groep/classfolder.h"
@@ -379,10 +379,12 @@ void TestGroep::mastery()
         when = when.addSecs(30);
     }
     std::reverse(records.begin(), records.end());  // the rule sorts by time itself
-    const LetterStates got = letterStates(records);
+    const ChildProgress got = childProgress(records);
     QString text;
-    for (LetterState state : got)
-        text += state == LetterState::NotPractised ? u'.' : state == LetterState::Practising ? u'p' : u'm';
+    for (char16_t letter = u'a'; letter <= u'z'; ++letter) {
+        const UnitState state = got.state(UnitView::Writing, QString(QChar(letter)));
+        text += state == UnitState::NotPractised ? u'.' : state == UnitState::Practising ? u'p' : u'm';
+    }
     QCOMPARE(text, states);
 }
 
