@@ -337,8 +337,9 @@ void TestGroep::recordLineRefusals()
 
 void TestGroep::mastery_data()
 {
-    // A history: "word+" right the first time, "word-" wrong the first time,
-    // "word2+" a second check; in time order.
+    // A history: "word+" right the first time, "word-" wrong the first time
+    // with its last letter left out (only that unit is wrong), "word2+" a
+    // second check; in time order.
     QTest::addColumn<QString>("history");
     QTest::addColumn<QString>("states");  // one character a..z: . not practised, p practising, m mastered
 
@@ -354,9 +355,9 @@ void TestGroep::mastery_data()
     QTest::newRow("four of the last five") << "kip- kip+ kip+ kip+ kip+"
                                            << "........m.m....m..........";
     QTest::newRow("old rights pushed out") << "kip+ kip+ kip+ kip+ kip- kip- kip+ kip+ kip+"
-                                           << "........p.p....p..........";
+                                           << "........m.m....p..........";
     QTest::newRow("second checks do not count") << "kip- kip2+ kip- kip2+ kip- kip2+ kip- kip2+"
-                                                << "........p.p....p..........";
+                                                << "........m.m....p..........";
     QTest::newRow("letters across words") << "kip+ vis+ ik+ lip+ zon-"
                                           << "........m.pp.ppp..p..p...p";
 }

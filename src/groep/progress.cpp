@@ -181,7 +181,9 @@ ChildSummary summarise(QList<CheckRecord> history)
             themes.insert(record.theme);
             summary.themes.append(record.theme);
         }
-        if (!words.contains(record.word)) {
+        // Letterklank and beginklank ask for a sound, not a word.
+        const bool aWord = record.exercise != exercises::letterklank && record.exercise != exercises::beginklank;
+        if (aWord && !words.contains(record.word)) {
             words.insert(record.word);
             summary.wordsPractised.append(record.word);
         }

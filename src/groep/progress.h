@@ -90,12 +90,13 @@ QList<HelpNeeded> whoNeedsHelp(const QList<QPair<QString, const ChildProgress *>
 int percentOf(int part, int whole);
 
 struct ChildSummary {
-    int checks = 0;              // every press of the check button
-    int words = 0;               // words chosen (first checks)
-    int rightFirstTime = 0;      // of those, right at once
-    QList<QDate> days;           // the days she practised, oldest first
-    QStringList themes;          // the themes she practised, in the order first used
-    QStringList wordsPractised;  // distinct words, in the order first practised
+    int checks = 0;          // every press of the check button
+    int words = 0;           // words chosen (first checks)
+    int rightFirstTime = 0;  // of those, right at once
+    QList<QDate> days;       // the days she practised, oldest first
+    QStringList themes;      // the themes she practised, in the order first used
+    QStringList
+        wordsPractised;  // distinct words (not the sounds of letterklank, beginklank), in the order first practised
 };
 
 ChildSummary summarise(QList<CheckRecord> history);
