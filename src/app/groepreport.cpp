@@ -22,7 +22,7 @@ constexpr double kPageWidth = 180.0;
 constexpr double kPageHeight = 267.0;
 constexpr double kNameColumn = 40.0;
 constexpr double kRowHeight = 7.0;
-constexpr int kUnitsPerRow = 23;  // on a child's page: two rows hold all 45 units
+constexpr int kUnitsPerRow = 24;  // on a child's page: two rows hold all 47 units
 
 QString dutchDate(QDate day)
 {
@@ -70,7 +70,8 @@ double paintUnitCells(QPainter &painter, double y, const QStringList &units, int
         painter.setBrush(stateColour(state));
         painter.drawRect(box);
         painter.setPen(Qt::black);
-        drawTextMm(painter, box, Qt::AlignCenter, units.at(i), 10, true);
+        // The longest units (eeuw, ieuw) a little smaller, to stay in their cell.
+        drawTextMm(painter, box, Qt::AlignCenter, units.at(i), units.at(i).size() > 2 ? 8 : 10, true);
     }
     return y + double((units.size() + perRow - 1) / perRow) * 10.0;
 }
@@ -296,20 +297,20 @@ bool paintOverview(QPagedPaintDevice &device, const ClassOverview &overview, Uni
                    QStringLiteral("Overzicht van de groep, %1 (%2)")
                        .arg(dutchDate(QDate::currentDate()), viewName(view).toLower()),
                    14, true);
-        drawTextMm(painter, QRectF(0, 10, pageWidth, 6), Qt::AlignLeft | Qt::AlignVCenter,
-                   groep::masteryRuleText() + u' ' + viewText(view), 9);
+        drawTextMm(painter, QRectF(0, 10, pageWidth, 5), Qt::AlignLeft | Qt::AlignVCenter, groep::masteryRuleText(), 9);
+        drawTextMm(painter, QRectF(0, 15, pageWidth, 5), Qt::AlignLeft | Qt::AlignVCenter, viewText(view), 9);
         // The legend: a square of each colour with its meaning.
         double x = 0;
         for (UnitState state : {UnitState::NotPractised, UnitState::Practising, UnitState::Mastered}) {
             painter.setPen(QPen(Qt::darkGray, 0.2));
             painter.setBrush(stateColour(state));
-            painter.drawRect(QRectF(x, 17.5, 4, 4));
+            painter.drawRect(QRectF(x, 22.5, 4, 4));
             painter.setPen(Qt::black);
             const QString text = (stateMark(state).isEmpty() ? QString() : stateMark(state) + u' ') + stateName(state);
-            drawTextMm(painter, QRectF(x + 5, 17, 50, 5), Qt::AlignLeft | Qt::AlignVCenter, text, 9);
+            drawTextMm(painter, QRectF(x + 5, 22, 50, 5), Qt::AlignLeft | Qt::AlignVCenter, text, 9);
             x += 55;
         }
-        y = 25;
+        y = 30;
         for (qsizetype u = 0; u < overview.units.size(); ++u) {
             const QRectF box(kNameColumn + double(u) * cell, y, cell, headerHeight);
             if (!wide) {

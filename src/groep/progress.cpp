@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace tobbelwerk::groep {
 
@@ -24,8 +25,24 @@ QString helpRuleText()
 
 void sortByTime(QList<CheckRecord> &records)
 {
-    std::stable_sort(records.begin(), records.end(),
-                     [](const CheckRecord &a, const CheckRecord &b) { return a.when < b.when; });
+    // Comparing two QDateTimes works out both instants each time; the
+    // instants are worked out once, and a history read in order (the usual
+    // case) is left as it is.
+    std::vector<std::pair<qint64, qsizetype>> keys;
+    keys.reserve(std::size_t(records.size()));
+    bool inOrder = true;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        keys.emplace_back(records.at(i).when.toMSecsSinceEpoch(), i);
+        inOrder = inOrder && (i == 0 || keys[std::size_t(i - 1)].first <= keys.back().first);
+    }
+    if (inOrder)
+        return;
+    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<CheckRecord> sorted;
+    sorted.reserve(records.size());
+    for (const auto &[when, index] : keys)
+        sorted.append(std::move(records[index]));
+    records = std::move(sorted);
 }
 
 UnitState UnitTally::state() const

@@ -2,6 +2,9 @@
 
 #include "klanken/klanken.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <vector>
 
@@ -13,12 +16,34 @@ namespace {
 // answer is cut to this before it is aligned, which keeps the table small.
 constexpr qsizetype kMaxAlignedLetters = 64;
 
+// A class's history repeats a few dozen words thousands of times: their
+// splits are kept per thread, up to a bound (returned as shared copies, as
+// a later insert may move them).
+constexpr qsizetype kMaxKeptSplits = 4096;
+
+QStringList split(const QString &word)
+{
+    thread_local QHash<QString, QStringList> kept;
+    auto found = kept.constFind(word);
+    if (found != kept.constEnd())
+        return *found;
+    if (kept.size() >= kMaxKeptSplits)
+        kept.clear();
+    return *kept.insert(word, klanken::splitWord(word));
+}
+
+bool isUnit(const QString &text)
+{
+    static const QSet<QString> units(klanken::allUnits().cbegin(), klanken::allUnits().cend());
+    return units.contains(text);
+}
+
 // The first unit of a unit or a word, or nothing when it is neither.
 QString firstUnit(const QString &text)
 {
-    if (klanken::isUnit(text))
+    if (isUnit(text))
         return text;
-    const QStringList units = klanken::splitWord(text);
+    const QStringList units = split(text);
     return units.isEmpty() ? QString() : units.first();
 }
 
@@ -92,9 +117,8 @@ RecordEvidence evidenceOf(const CheckRecord &record)
         return evidence;
     if (exercise == exercises::letterklank || exercise == exercises::beginklank) {
         // One unit asked for; a letterklank record names it exactly.
-        const QString asked = exercise == exercises::letterklank
-                                  ? (klanken::isUnit(record.word) ? record.word : QString())
-                                  : firstUnit(record.word);
+        const QString asked = exercise == exercises::letterklank ? (isUnit(record.word) ? record.word : QString())
+                                                                 : firstUnit(record.word);
         if (asked.isEmpty())
             return unreadable();
         const QString chosen = exercise == exercises::letterklank ? record.answer : firstUnit(record.answer);
@@ -102,7 +126,7 @@ RecordEvidence evidenceOf(const CheckRecord &record)
         evidence.units << UnitEvidence{asked, record.right || chosen == asked};
         return evidence;
     }
-    const QStringList units = klanken::splitWord(record.word);
+    const QStringList units = split(record.word);
     if (units.isEmpty())
         return unreadable();
     if (exercise == exercises::schrijven) {
@@ -115,7 +139,7 @@ RecordEvidence evidenceOf(const CheckRecord &record)
     if (exercise == exercises::hakken) {
         const QStringList boxes = record.answer.split(u' ', Qt::SkipEmptyParts);
         for (const QString &box : boxes) {
-            if (box != u"_" && !klanken::isUnit(box))
+            if (box != u"_" && !isUnit(box))
                 return unreadable();
         }
         for (qsizetype u = 0; u < units.size(); ++u)
@@ -128,7 +152,7 @@ RecordEvidence evidenceOf(const CheckRecord &record)
         // A later touch of the same word only repeats what the first said.
         if (record.attempt != 1)
             return evidence;
-        const QStringList touched = klanken::splitWord(record.answer);
+        const QStringList touched = split(record.answer);
         for (qsizetype u = 0; u < units.size(); ++u)
             evidence.units << UnitEvidence{units.at(u),
                                            record.right || (u < touched.size() && touched.at(u) == units.at(u))};
