@@ -433,6 +433,13 @@ void TestGroepWindow::overviewCellsColourByTheRule()
         QVERIFY(folder.appendRecord(record(anna, QLatin1String(word), true, 1,
                                            QStringLiteral("2026-03-02T09:%1:00").arg(minute++, 2, 10, QChar(u'0')))));
     }
+    // Anna wrote an f for the v of vis 8 times: she needs help with v.
+    for (int day = 4; day < 12; ++day) {
+        CheckRecord fis = record(anna, QStringLiteral("vis"), false, 1,
+                                 QStringLiteral("2026-03-%1T09:00:00").arg(day, 2, 10, QChar(u'0')));
+        fis.answer = QStringLiteral("fis");
+        QVERIFY(folder.appendRecord(fis));
+    }
     QVERIFY(folder.appendRecord(record(bo, QStringLiteral("kat"), false, 1, QStringLiteral("2026-03-03T09:00:00"))));
     QVERIFY(folder.appendRecord(record(bo, QStringLiteral("kat"), true, 2, QStringLiteral("2026-03-03T09:01:00"))));
     CheckRecord heard = record(bo, QStringLiteral("ui"), false, 1, QStringLiteral("2026-03-03T09:02:00"));
@@ -478,6 +485,8 @@ void TestGroepWindow::overviewCellsColourByTheRule()
     for (QLabel *label : window.findChildren<QLabel *>())
         ruleShown = ruleShown || label->text() == groep::masteryRuleText();
     QVERIFY(ruleShown);
+
+    QCOMPARE(window.helpPage(), (QStringList{groep::helpRuleText(), QStringLiteral("v: Anna.")}));
 
     const QStringList page = window.childPage(bo);
     QCOMPARE(page.first(), QStringLiteral("Bo"));
