@@ -1,20 +1,23 @@
 // The class with a long history: 30 children with 2,000 checks each, made
 // by `generate` into a class folder (spread over three computers' files, as
 // a class of three computers leaves it), then read by `overview` (the class
-// list, every record, each child's letter states and page figures) and by
+// list, every record, each child's unit states and page figures) and by
 // `export` (the same records written as the export). Each mode prints its
 // wall time and the process's peak memory, for bench/groep.sh.
 //
 //   bench_groep generate DIR
 //   bench_groep overview DIR
 //   bench_groep export DIR FILE.csv
+//   bench_groep pick DIR     (the next Hakken word for a child with 2,000 checks)
 //   bench_groep record DIR   (GUI-thread time of record() while every write takes 200 ms)
 
 #include "groep/classfolder.h"
 #include "groep/groepexport.h"
+#include "groep/practicepicker.h"
 #include "groep/progress.h"
 #include "groep/recorder.h"
 #include "groep/signs.h"
+#include "klanken/klanken.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,6 +96,27 @@ int generate(const QString &path)
             r.word = words[int(random.bounded(words.size()))];
             r.right = random.bounded(3) != 0;
             r.answer = r.right ? r.word : r.word.left(r.word.size() - 1);
+            // Six in ten of the word exercise, the rest Hakken, Plakken and
+            // letterklank, each with its kind of answer.
+            const QStringList units = tobbelwerk::klanken::splitWord(r.word);
+            switch (random.bounded(10)) {
+            case 6:
+            case 7:
+                r.exercise = exercises::hakken;
+                r.answer = r.right ? units.join(u' ') : QStringList(units.mid(0, units.size() - 1) << "_").join(u' ');
+                break;
+            case 8:
+                r.exercise = exercises::plakken;
+                r.answer = r.right ? r.word : words[int(random.bounded(words.size()))];
+                break;
+            case 9:
+                r.exercise = exercises::letterklank;
+                r.word = units.first();
+                r.answer = r.right ? r.word : QStringLiteral("ui");
+                break;
+            default:
+                break;
+            }
             r.attempt = 1 + int(random.bounded(3));
             r.milliseconds = 2000 + random.bounded(20000);
             r.listenedAgain = random.bounded(4) == 0;
@@ -118,20 +142,58 @@ int overview(const QString &path)
     const ClassRead read = folder.readClass();
     int mastered = 0;
     int rightFirstTime = 0;
+    int toPractise = 0;
+    const QStringList order = classOrder(tobbelwerk::klanken::unitsUpToGroup(5));
+    QList<ChildProgress> progresses;
     int records = 0;
     for (const Child &child : read.list.children()) {
         const RecordsRead history = folder.readRecords(child);
         records += int(history.records.size());
-        const LetterStates states = letterStates(history.records);
-        mastered += int(std::count(states.begin(), states.end(), LetterState::Mastered));
+        const ChildProgress progress = childProgress(history.records);
+        for (const UnitTally &tally : progress.writing)
+            mastered += tally.state() == UnitState::Mastered ? 1 : 0;
         const ChildSummary summary = summarise(history.records);
         rightFirstTime += summary.rightFirstTime;
+        toPractise += int(unitsToPractise(progress, order).size());
+        progresses << progress;
     }
+    QList<QPair<QString, const ChildProgress *>> children;
+    for (qsizetype i = 0; i < progresses.size(); ++i)
+        children.append({read.list.children().at(i).id, &progresses.at(i)});
+    const int needHelp = int(whoNeedsHelp(children, UnitView::Writing, order).size());
     const qint64 ms = timer.elapsed();
     std::printf(
-        "records %d\nright_first_time %d\nmastered_letters %d\noverview_ms %lld\ncpu_ms %.0f\npeak_rss_mib %.1f\n",
-        records, rightFirstTime, mastered, static_cast<long long>(ms), cpuMs(), peakMib());
+        "records %d\nright_first_time %d\nmastered_units %d\nto_practise %d\nunits_needing_help %d\noverview_ms "
+        "%lld\ncpu_ms %.0f\npeak_rss_mib %.1f\n",
+        records, rightFirstTime, mastered, toPractise, needHelp, static_cast<long long>(ms), cpuMs(), peakMib());
     return records == kChildren * kChecksPerChild ? 0 : 3;
+}
+
+// The next Hakken word for the child with the longest history, chosen 200
+// times with other seeds, as the exercise would before each word.
+int pick(const QString &path)
+{
+    const ClassFolder folder(path, kComputers[0]);
+    const ClassRead read = folder.readClass();
+    if (read.list.isEmpty())
+        return 3;
+    const QList<CheckRecord> history = folder.readRecords(read.list.children().first()).records;
+    const QStringList candidates = {"kip",  "vis",  "zon",  "bal",   "maan",  "roos", "tent", "huis", "emmer", "slak",
+                                    "eend", "haas", "mand", "druif", "appel", "ezel", "wolk", "tulp", "bij",   "kano"};
+    const QStringList known = tobbelwerk::klanken::unitsUpToGroup(5);
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<double> times;
+    QString last;
+    for (quint32 seed = 0; seed < 200; ++seed) {
+        QElapsedTimer timer;
+        timer.start();
+        last = pickNext(history, candidates, known, seed, now);
+        times << double(timer.nsecsElapsed()) / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("pick_records %lld\npick_ms median %.3f max %.3f (200 choices; last: %s)\n",
+                static_cast<long long>(history.size()), times[times.size() / 2], times.last(), qPrintable(last));
+    return last.isEmpty() ? 3 : 0;
 }
 
 int exportAll(const QString &path, const QString &out)
@@ -197,8 +259,10 @@ int main(int argc, char *argv[])
         return overview(args[2]);
     if (args.size() == 4 && args[1] == u"export")
         return exportAll(args[2], args[3]);
+    if (args.size() == 3 && args[1] == u"pick")
+        return pick(args[2]);
     if (args.size() == 3 && args[1] == u"record")
         return recordOnSlowShare(args[2]);
-    std::fputs("usage: bench_groep generate|overview|record DIR, or export DIR FILE.csv\n", stderr);
+    std::fputs("usage: bench_groep generate|overview|pick|record DIR, or export DIR FILE.csv\n", stderr);
     return 2;
 }

@@ -32,6 +32,7 @@ for key in overview_ms overview_cpu_ms overview_peak_rss_mib export_ms export_cp
         { v[NR] = $1 }
         END { printf "%-22s median %s (min %s, max %s, %d runs)\n", key, v[int((NR + 1) / 2)], v[1], v[NR], NR }'
 done
+"$bench" pick "$work/klas"
 "$bench" record "$work/klas"
 # The class on screen (offscreen: the program's own work, without an X server's).
 window_bench="$build/bench/bench_groepwindow"

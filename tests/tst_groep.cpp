@@ -1,5 +1,5 @@
 // The class: its rules, the CSV import, the check records in a class folder
-// shared by several computers, the letter rule and the command line.
+// shared by several computers, the unit rule and the command line.
 
 #include "groep/checkrecord.h"
 #include "groep/classfolder.h"
@@ -341,8 +341,9 @@ void TestGroep::recordLineRefusals()
 
 void TestGroep::mastery_data()
 {
-    // A history: "word+" right the first time, "word-" wrong the first time,
-    // "word2+" a second check; in time order.
+    // A history: "word+" right the first time, "word-" wrong the first time
+    // with its last letter left out (only that unit is wrong), "word2+" a
+    // second check; in time order.
     QTest::addColumn<QString>("history");
     QTest::addColumn<QString>("states");  // one character a..z: . not practised, p practising, m mastered
 
@@ -358,9 +359,9 @@ void TestGroep::mastery_data()
     QTest::newRow("four of the last five") << "kip- kip+ kip+ kip+ kip+"
                                            << "........m.m....m..........";
     QTest::newRow("old rights pushed out") << "kip+ kip+ kip+ kip+ kip- kip- kip+ kip+ kip+"
-                                           << "........p.p....p..........";
+                                           << "........m.m....p..........";
     QTest::newRow("second checks do not count") << "kip- kip2+ kip- kip2+ kip- kip2+ kip- kip2+"
-                                                << "........p.p....p..........";
+                                                << "........m.m....p..........";
     QTest::newRow("letters across words") << "kip+ vis+ ik+ lip+ zon-"
                                           << "........m.pp.ppp..p..p...p";
 }
@@ -383,10 +384,12 @@ void TestGroep::mastery()
         when = when.addSecs(30);
     }
     std::reverse(records.begin(), records.end());  // the rule sorts by time itself
-    const LetterStates got = letterStates(records);
+    const ChildProgress got = childProgress(records);
     QString text;
-    for (LetterState state : got)
-        text += state == LetterState::NotPractised ? u'.' : state == LetterState::Practising ? u'p' : u'm';
+    for (char16_t letter = u'a'; letter <= u'z'; ++letter) {
+        const UnitState state = got.state(UnitView::Writing, QString(QChar(letter)));
+        text += state == UnitState::NotPractised ? u'.' : state == UnitState::Practising ? u'p' : u'm';
+    }
     QCOMPARE(text, states);
 }
 

@@ -15,6 +15,7 @@
 #include "groep/groepcommand.h"
 #include "groep/limits.h"
 #include "groep/recorder.h"
+#include "klanken/klanken.h"
 #include "platform/fonts.h"
 #include "shell/themechooser.h"
 #include "shell/welcomescreen.h"
@@ -496,8 +497,9 @@ void TestGroepWindow::importIsAllOrNothing()
     QCOMPARE(window.childrenTable()->rowCount(), children);
 }
 
-// A small history: Anna wrote five words with an a right the first time
-// (mastered), Bo one wrong (practising); nobody wrote a q.
+// A small history: Anna wrote five words with the unit a right the first
+// time (mastered; aa is another unit), Bo one wrong (practising); nobody
+// wrote a q. Letterklank counts for hearing only.
 void TestGroepWindow::overviewCellsColourByTheRule()
 {
     QTemporaryDir dir;
@@ -506,12 +508,27 @@ void TestGroepWindow::overviewCellsColourByTheRule()
     const QString anna = children[0].id;
     const QString bo = children[1].id;
     int minute = 0;
-    for (const char *word : {"aap", "kat", "maan", "tak", "pan"}) {
+    for (const char *word : {"kat", "tak", "pan", "lam", "aap"}) {
         QVERIFY(folder.appendRecord(record(anna, QLatin1String(word), true, 1,
                                            QStringLiteral("2026-03-02T09:%1:00").arg(minute++, 2, 10, QChar(u'0')))));
     }
+    // Anna wrote an f for the v of vis 8 times: she needs help with v.
+    for (int day = 4; day < 12; ++day) {
+        CheckRecord fis = record(anna, QStringLiteral("vis"), false, 1,
+                                 QStringLiteral("2026-03-%1T09:00:00").arg(day, 2, 10, QChar(u'0')));
+        fis.answer = QStringLiteral("fis");
+        QVERIFY(folder.appendRecord(fis));
+    }
     QVERIFY(folder.appendRecord(record(bo, QStringLiteral("kat"), false, 1, QStringLiteral("2026-03-03T09:00:00"))));
     QVERIFY(folder.appendRecord(record(bo, QStringLiteral("kat"), true, 2, QStringLiteral("2026-03-03T09:01:00"))));
+    CheckRecord heard = record(bo, QStringLiteral("ui"), false, 1, QStringLiteral("2026-03-03T09:02:00"));
+    heard.exercise = groep::exercises::letterklank;
+    heard.answer = QStringLiteral("ei");
+    QVERIFY(folder.appendRecord(heard));
+    // A record of an exercise this program does not know is named once.
+    CheckRecord newer = record(bo, QStringLiteral("kat"), true, 1, QStringLiteral("2026-03-03T09:03:00"));
+    newer.exercise = QStringLiteral("tekenen");
+    QVERIFY(folder.appendRecord(newer));
 
     groep::ClassSession session(dir.path());
     GroepWindow window(session);
@@ -519,25 +536,51 @@ void TestGroepWindow::overviewCellsColourByTheRule()
     QTableWidget *table = window.overviewTable();
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->verticalHeaderItem(0)->text(), QStringLiteral("Anna"));
-    const auto colour = [table](int row, char letter) { return table->item(row, letter - 'a')->background().color(); };
-    QCOMPARE(colour(0, 'a'), stateColour(groep::LetterState::Mastered));
-    QCOMPARE(colour(1, 'a'), stateColour(groep::LetterState::Practising));
-    QCOMPARE(colour(1, 'k'), stateColour(groep::LetterState::Practising));
-    QCOMPARE(colour(0, 'q'), stateColour(groep::LetterState::NotPractised));
-    QCOMPARE(colour(1, 'q'), stateColour(groep::LetterState::NotPractised));
+    // The columns are the units in the class's order.
+    QCOMPARE(table->columnCount(), klanken::allUnits().size());
+    QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("i"));
+    const auto colour = [table](int row, const char *unit) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (table->horizontalHeaderItem(column)->text() == QLatin1String(unit))
+                return table->item(row, column)->background().color();
+        }
+        return QColor();
+    };
+    QCOMPARE(colour(0, "a"), stateColour(groep::UnitState::Mastered));
+    QCOMPARE(colour(0, "aa"), stateColour(groep::UnitState::Practising));
+    QCOMPARE(colour(1, "a"), stateColour(groep::UnitState::Practising));
+    QCOMPARE(colour(1, "k"), stateColour(groep::UnitState::Practising));
+    QCOMPARE(colour(0, "q"), stateColour(groep::UnitState::NotPractised));
+    QCOMPARE(colour(1, "q"), stateColour(groep::UnitState::NotPractised));
+    QCOMPARE(colour(1, "ui"), stateColour(groep::UnitState::NotPractised));
+    // Hearing: Bo's letterklank of ui, nothing of Anna's writing.
+    window.setOverviewView(groep::UnitView::Hearing);
+    QCOMPARE(colour(1, "ui"), stateColour(groep::UnitState::Practising));
+    QCOMPARE(colour(0, "a"), stateColour(groep::UnitState::NotPractised));
+    window.setOverviewView(groep::UnitView::Writing);
+    QCOMPARE(colour(0, "a"), stateColour(groep::UnitState::Mastered));
     // The rule stands on screen as text.
     bool ruleShown = false;
     for (QLabel *label : window.findChildren<QLabel *>())
         ruleShown = ruleShown || label->text() == groep::masteryRuleText();
     QVERIFY(ruleShown);
 
+    QCOMPARE(window.helpPage(), (QStringList{groep::helpRuleText(), QStringLiteral("v: Anna.")}));
+
     const QStringList page = window.childPage(bo);
     QCOMPARE(page.first(), QStringLiteral("Bo"));
     const QString text = page.join(u'\n');
-    QVERIFY2(text.contains(QStringLiteral("Woorden gekozen: 1; in één keer goed: 0 (0 %); keer gecontroleerd: 2.")),
+    QVERIFY2(text.contains(QStringLiteral("Woorden gekozen: 3; in één keer goed: 1 (33 %); keer gecontroleerd: 4.")),
              qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("3 maart 2026")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Woorden: kat.")), qPrintable(text));
+    // Her last wrong answers, with what she wrote and where; what to practise.
+    QVERIFY2(text.contains(QStringLiteral("3 maart 2026 9:00, Schrijven, kat: x (fout: k, a, t)")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("3 maart 2026 9:02, Letterklank, ui: ei")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral(
+                 "Wat nu oefenen: k (0 van de laatste 1 goed, 0 %), t (0 van de laatste 1 goed, 0 %), a")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Aan het oefenen bij horen: ui.")), qPrintable(text));
 }
 
 // The overview and a child's page through the program's PDF road: readable

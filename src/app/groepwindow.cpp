@@ -5,6 +5,7 @@
 #include "groep/groepexport.h"
 #include "groep/limits.h"
 #include "groep/signs.h"
+#include "klanken/klanken.h"
 #include "platform/background.h"
 #include "platform/plaintext.h"
 #include "platform/settings.h"
@@ -343,10 +344,29 @@ QWidget *GroepWindow::createOverviewTab()
     rule->setObjectName(QStringLiteral("regel"));
     rule->setWordWrap(true);
     rule->setTextFormat(Qt::PlainText);
+    // Writing or hearing: one table, the teacher switches what it shows.
+    m_overviewView = new QComboBox(page);
+    m_overviewView->setObjectName(QStringLiteral("overzichtWeergave"));
+    m_overviewView->addItem(viewName(groep::UnitView::Writing), int(groep::UnitView::Writing));
+    m_overviewView->addItem(viewName(groep::UnitView::Hearing), int(groep::UnitView::Hearing));
+    auto *viewLabel = new QLabel(QStringLiteral("&Laat zien:"), page);
+    viewLabel->setBuddy(m_overviewView);
+    m_viewText = new QLabel(viewText(groep::UnitView::Writing), page);
+    m_viewText->setObjectName(QStringLiteral("weergaveUitleg"));
+    m_viewText->setWordWrap(true);
+    m_viewText->setTextFormat(Qt::PlainText);
+    connect(m_overviewView, &QComboBox::currentIndexChanged, this, [this] {
+        m_viewText->setText(viewText(overviewView()));
+        fillOverview();
+    });
+    auto *viewRow = new QHBoxLayout;
+    viewRow->addWidget(viewLabel);
+    viewRow->addWidget(m_overviewView);
+    viewRow->addWidget(m_viewText, 1);
 
     auto *legend = new QHBoxLayout;
-    for (groep::LetterState state :
-         {groep::LetterState::NotPractised, groep::LetterState::Practising, groep::LetterState::Mastered}) {
+    for (groep::UnitState state :
+         {groep::UnitState::NotPractised, groep::UnitState::Practising, groep::UnitState::Mastered}) {
         auto *swatch = new QLabel(stateMark(state), page);
         swatch->setAlignment(Qt::AlignCenter);
         swatch->setFixedSize(22, 22);
@@ -363,15 +383,12 @@ QWidget *GroepWindow::createOverviewTab()
     }
     legend->addStretch();
 
-    m_overviewTable = new QTableWidget(0, 26, page);
+    // The columns are the class's units, set by fillOverview().
+    m_overviewTable = new QTableWidget(0, 0, page);
     m_overviewTable->setObjectName(QStringLiteral("overzicht"));
-    m_overviewTable->setAccessibleName(QStringLiteral("Overzicht van de letters per kind"));
-    QStringList letters;
-    for (int letter = 0; letter < 26; ++letter)
-        letters << QString(QChar(u'a' + letter));
-    m_overviewTable->setHorizontalHeaderLabels(letters);
+    m_overviewTable->setAccessibleName(QStringLiteral("Overzicht van de klanken per kind"));
     m_overviewTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_overviewTable->horizontalHeader()->setDefaultSectionSize(22);
+    m_overviewTable->horizontalHeader()->setDefaultSectionSize(30);
     m_overviewTable->horizontalHeader()->setMinimumSectionSize(22);
     m_overviewTable->verticalHeader()->setDefaultSectionSize(24);
     m_overviewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -393,11 +410,15 @@ QWidget *GroepWindow::createOverviewTab()
     print->setObjectName(QStringLiteral("overzichtAfdrukken"));
     auto *pdf = new QPushButton(QStringLiteral("Opslaan als &PDF\u2026"), page);
     pdf->setObjectName(QStringLiteral("overzichtPdf"));
-    for (QPushButton *b : {open, print, pdf})
+    auto *help = new QPushButton(QStringLiteral("Wie heeft &hulp nodig?\u2026"), page);
+    help->setObjectName(QStringLiteral("wieHeeftHulpNodig"));
+    for (QPushButton *b : {open, help, print, pdf})
         b->setAutoDefault(false);
     connect(open, &QPushButton::clicked, this, [this] { showChildPage(selectedChildId(m_overviewTable)); });
+    connect(help, &QPushButton::clicked, this, &GroepWindow::showHelpPage);
     connect(print, &QPushButton::clicked, this, [this] {
-        this->print([this](QPrinter &printer) { return paintOverview(printer, m_overview); },
+        const groep::UnitView view = overviewView();
+        this->print([this, view](QPrinter &printer) { return paintOverview(printer, m_overview, view); },
                     QStringLiteral("Overzicht van de groep"));
     });
     connect(pdf, &QPushButton::clicked, this, [this] {
@@ -406,12 +427,14 @@ QWidget *GroepWindow::createOverviewTab()
     });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(open);
+    buttons->addWidget(help);
     buttons->addStretch();
     buttons->addWidget(print);
     buttons->addWidget(pdf);
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(rule);
+    layout->addLayout(viewRow);
     layout->addLayout(legend);
     layout->addWidget(m_overviewTable, 1);
     layout->addLayout(buttons);
@@ -421,11 +444,14 @@ QWidget *GroepWindow::createOverviewTab()
 bool GroepWindow::reload()
 {
     const groep::ClassFolder folder = m_session.folder();
+    // The class's units as chosen under Bekende klanken on this computer.
+    QStringList known = knownSoundUnits().value_or(klanken::allUnits());
+    known.removeIf([](const QString &unit) { return !klanken::isUnit(unit); });
     std::optional<ClassOverview> read;
     const auto step = betweenChildren;
     const bool done = runStoppable(this, QStringLiteral("De groep wordt gelezen\u2026"),
-                                   [&folder, &read, &step](const std::atomic<bool> &stop) {
-                                       read = readOverview(folder, stop, [&stop, &step] {
+                                   [&folder, &known, &read, &step](const std::atomic<bool> &stop) {
+                                       read = readOverview(folder, known, stop, [&stop, &step] {
                                            if (step)
                                                step(stop);
                                        });
@@ -476,21 +502,27 @@ void GroepWindow::fillOverview()
 {
     const QList<groep::Child> &children = m_overview.list.children();
     m_overviewTable->setRowCount(int(children.size()));
+    const QStringList &units = m_overview.units;
+    const groep::UnitView view = overviewView();
+    const QString where = view == groep::UnitView::Writing ? QStringLiteral("schrijven") : QStringLiteral("horen");
+    m_overviewTable->setColumnCount(int(units.size()));
+    m_overviewTable->setHorizontalHeaderLabels(units);
     QStringList names;
     for (int row = 0; row < children.size(); ++row) {
         const groep::Child &child = children.at(row);
         names << child.name;
-        const groep::LetterStates states = m_overview.states.value(child.id);
-        for (int letter = 0; letter < 26; ++letter) {
-            const groep::LetterState state = states[std::size_t(letter)];
+        const groep::ChildProgress progress = m_overview.progress.value(child.id);
+        for (int column = 0; column < units.size(); ++column) {
+            const groep::UnitState state = progress.state(view, units.at(column));
             QTableWidgetItem *cell = textItem(stateMark(state));
             cell->setTextAlignment(Qt::AlignCenter);
             cell->setBackground(stateColour(state));
             cell->setForeground(Qt::black);
             cell->setData(Qt::UserRole, child.id);
-            cell->setData(Qt::AccessibleTextRole,
-                          QStringLiteral("%1, letter %2: %3").arg(child.name, QChar(u'a' + letter), stateName(state)));
-            m_overviewTable->setItem(row, letter, cell);
+            cell->setData(
+                Qt::AccessibleTextRole,
+                QStringLiteral("%1, klank %2 bij %3: %4").arg(child.name, units.at(column), where, stateName(state)));
+            m_overviewTable->setItem(row, column, cell);
         }
     }
     // Header texts are plain: a header never reads markup.
@@ -510,7 +542,24 @@ QStringList GroepWindow::childPage(const QString &childId) const
     const groep::Child *child = m_overview.list.find(childId);
     if (!child)
         return {};
-    return childPageLines(*child, m_overview.summaries.value(childId), m_overview.states.value(childId));
+    return childPageLines(*child, m_overview);
+}
+
+QStringList GroepWindow::helpPage() const
+{
+    return helpLines(m_overview, overviewView());
+}
+
+groep::UnitView GroepWindow::overviewView() const
+{
+    return m_overviewView && m_overviewView->currentData().toInt() == int(groep::UnitView::Hearing)
+               ? groep::UnitView::Hearing
+               : groep::UnitView::Writing;
+}
+
+void GroepWindow::setOverviewView(groep::UnitView view)
+{
+    m_overviewView->setCurrentIndex(m_overviewView->findData(int(view)));
 }
 
 void GroepWindow::changed(const QString &reason)
@@ -707,7 +756,7 @@ bool GroepWindow::writeOverviewPdf(const QString &path, QString *error)
 {
     return writePdfFile(
         path, QStringLiteral("Overzicht van de groep"),
-        [this](QPagedPaintDevice &device) { return paintOverview(device, m_overview); },
+        [this, view = overviewView()](QPagedPaintDevice &device) { return paintOverview(device, m_overview, view); },
         QStringLiteral("Het overzicht kan niet worden getekend."), error);
 }
 
@@ -956,6 +1005,27 @@ void GroepWindow::showChildPage(const QString &id)
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(print);
     buttons->addWidget(pdf);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addLayout(buttons);
+    dialog.resize(560, 420);
+    dialog.exec();
+}
+
+void GroepWindow::showHelpPage()
+{
+    const groep::UnitView view = overviewView();
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Wie heeft hulp nodig? (%1)").arg(viewName(view).toLower()));
+    auto *text = new QTextBrowser(&dialog);
+    text->setObjectName(QStringLiteral("hulpPagina"));
+    // Plain text: the children's names come from the folder.
+    text->setPlainText(helpPage().join(QStringLiteral("\n\n")));
+    auto *close = new QPushButton(QStringLiteral("&Sluiten"), &dialog);
+    connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(close);
     auto *layout = new QVBoxLayout(&dialog);

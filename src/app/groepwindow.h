@@ -4,8 +4,9 @@
 // reader. Tab "Kinderen": the class with each child's picture, name and
 // pupil number; add, change, remove, import from a spreadsheet, erase old
 // results, choose the class folder, and how many records wait for it. Tab
-// "Overzicht": a row a child, a column a letter a..z in three colours with
-// the rule on screen; a child's page; printed or saved as PDF through the
+// "Overzicht": a row a child, a column a sound unit in the class's order in
+// three colours, for writing or for hearing, with the rule on screen; a
+// child's page; who needs help; printed or saved as PDF through the
 // program's one PDF road.
 //
 // Every change goes to the class folder at once; the window shows the
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QPrinter;
@@ -108,6 +110,11 @@ public:
     static QString childPdfName(const QString &name, QDate day);
     // The date dialog of "Oude resultaten wissen" ("Annuleren" the default).
     std::unique_ptr<QDialog> makeEraseDialog(QDate proposed);
+    // "Wie heeft hulp nodig?" for the view shown: the rule, then a line per unit.
+    QStringList helpPage() const;
+    // What the overview shows: the units for writing or for hearing.
+    groep::UnitView overviewView() const;
+    void setOverviewView(groep::UnitView view);
 
 signals:
     // The class was changed here (a child added, changed or removed).
@@ -130,6 +137,7 @@ private:
     void fitToScreen();
     void showEvent(QShowEvent *event) override;
     void showChildPage(const QString &id);
+    void showHelpPage();
     void print(const std::function<bool(QPrinter &)> &paint, const QString &title);
     void savePdf(const QString &suggestedName, const std::function<bool(const QString &, QString *)> &write);
     void changed(const QString &reason);
@@ -141,6 +149,8 @@ private:
     QTabWidget *m_tabs = nullptr;
     QTableWidget *m_children = nullptr;
     QTableWidget *m_overviewTable = nullptr;
+    QComboBox *m_overviewView = nullptr;
+    QLabel *m_viewText = nullptr;
     QLabel *m_folder = nullptr;
     QLabel *m_queue = nullptr;
     QListWidget *m_problems = nullptr;
