@@ -380,7 +380,6 @@ QString GroepWindow::addChild(const QString &name, const QString &sign, const QS
     // The class as kept is the one the rules just made (trimmed, a sign
     // proposed): the last child of the list.
     child = list.children().last();
-    QDir().mkpath(folder.path());
     const QString reason = folder.addChildren({child});
     changed(reason);
     return reason;
@@ -421,7 +420,6 @@ QString GroepWindow::importFile(const QString &path)
     const Checked<QList<groep::Child>> children = groep::readClassCsv(bytes, list);
     if (!children)
         return QStringLiteral("%1: %2 Er is niets veranderd.").arg(QFileInfo(path).fileName(), children.reason());
-    QDir().mkpath(folder.path());
     const QString reason = folder.addChildren(children.value());
     changed(reason);
     return reason;

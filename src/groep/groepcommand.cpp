@@ -53,7 +53,8 @@ int importClass(const QString &csvPath, ClassFolder &folder, bool folderGiven, Q
         *err += QStringLiteral("%1: %2 Er is niets veranderd.\n").arg(native(csvPath), children.reason());
         return kExitBadRequest;
     }
-    QDir().mkpath(folder.path());
+    // Only the standard folder is made (by addChildren); a share that is
+    // not there is never made on the local disk.
     if (const QString reason = folder.addChildren(children.value()); !reason.isEmpty()) {
         *err += reason + u'\n';
         return kExitNotWritten;
