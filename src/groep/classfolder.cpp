@@ -160,24 +160,27 @@ struct Findings {
         if (links > 0)
             *problems << linkSentence(links);
         if (notRegular > 0)
-            *problems << (notRegular == 1 ? QStringLiteral("In de groepsmap staat 1 bestand dat geen gewoon bestand "
-                                                           "is (bijvoorbeeld een pijp); dat is niet gelezen.")
-                                          : QStringLiteral("In de groepsmap staan %1 bestanden die geen gewoon "
-                                                           "bestand zijn (bijvoorbeeld een pijp); die zijn niet gelezen.")
-                                                .arg(notRegular));
+            *problems << (notRegular == 1
+                              ? QStringLiteral("In de groepsmap staat 1 bestand dat geen gewoon bestand "
+                                               "is (bijvoorbeeld een pijp); dat is niet gelezen.")
+                              : QStringLiteral("In de groepsmap staan %1 bestanden die geen gewoon "
+                                               "bestand zijn (bijvoorbeeld een pijp); die zijn niet gelezen.")
+                                    .arg(notRegular));
         if (unreadable > 0)
-            *problems << (unreadable == 1
-                              ? QStringLiteral("In de groepsmap kon 1 bestand niet worden gelezen.")
-                              : QStringLiteral("In de groepsmap konden %1 bestanden niet worden gelezen.").arg(unreadable));
+            *problems
+                << (unreadable == 1
+                        ? QStringLiteral("In de groepsmap kon 1 bestand niet worden gelezen.")
+                        : QStringLiteral("In de groepsmap konden %1 bestanden niet worden gelezen.").arg(unreadable));
         if (strange > 0)
             *problems << QStringLiteral(
                 "In de groepsmap staan bestanden die niet van dit programma zijn; die zijn niet gelezen.");
     }
     static QString linkSentence(int count)
     {
-        return count == 1 ? QStringLiteral("In de groepsmap staat een snelkoppeling naar elders; die is niet gevolgd.")
-                          : QStringLiteral("In de groepsmap staan %1 snelkoppelingen naar elders; die zijn niet gevolgd.")
-                                .arg(count);
+        return count == 1
+                   ? QStringLiteral("In de groepsmap staat een snelkoppeling naar elders; die is niet gevolgd.")
+                   : QStringLiteral("In de groepsmap staan %1 snelkoppelingen naar elders; die zijn niet gevolgd.")
+                         .arg(count);
     }
 };
 
@@ -190,7 +193,8 @@ bool stopped(const std::atomic<bool> *stop)
 // replaceFile), or after a crash in that moment.
 bool isReplacement(const QString &name)
 {
-    return (name.startsWith(kDetailsPrefix) || name.startsWith(kResultsPrefix)) && name.contains(QStringLiteral(".txt.neu-"));
+    return (name.startsWith(kDetailsPrefix) || name.startsWith(kResultsPrefix))
+           && name.contains(QStringLiteral(".txt.neu-"));
 }
 
 // Every readable change to one child, from every computer's file, in the
@@ -206,13 +210,15 @@ QList<DetailEvent> readDetailEvents(const QString &folder, Findings *findings, q
     for (const FolderEntry &entry : entries) {
         const bool details = !computerOfFile(entry.name, kDetailsPrefix).isEmpty();
         const bool results = !computerOfFile(entry.name, kResultsPrefix).isEmpty();
+        if (results)
+            continue;  // the records' reading tells what is wrong with these
         if (entry.kind == EntryKind::Link) {
             ++findings->links;
             continue;
         }
         if (isReplacement(entry.name))
             continue;
-        if (!details && !results) {
+        if (!details) {
             ++findings->strange;
             continue;
         }
@@ -220,8 +226,6 @@ QList<DetailEvent> readDetailEvents(const QString &folder, Findings *findings, q
             ++findings->notRegular;
             continue;
         }
-        if (!details)
-            continue;
         if (++files > kMaxComputerFiles) {
             ++findings->strange;
             continue;
@@ -230,7 +234,8 @@ QList<DetailEvent> readDetailEvents(const QString &folder, Findings *findings, q
             findings->detailsBound = true;
             continue;
         }
-        const LineFileRead lines = readLines(QDir(folder).filePath(entry.name), std::min(kMaxDetailsFileBytes, *budget));
+        const LineFileRead lines =
+            readLines(QDir(folder).filePath(entry.name), std::min(kMaxDetailsFileBytes, *budget));
         *budget -= lines.bytes.size();
         findings->count(lines);
         if (lines.cut)
@@ -271,8 +276,7 @@ QString nameList(const QStringList &names)
 
 bool isWord(const QString &word)
 {
-    return !word.isEmpty()
-           && std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+    return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
 }
 
 // One child's results files, newest first (the newest are read first when
@@ -508,6 +512,7 @@ ClassRead ClassFolder::readClass(const std::atomic<bool> *stop) const
             folders << entry.name;
     }
     findings.strange += more;
+    const qsizetype allFolders = folders.size();
     // Folders of a damaged class beyond this are not even opened.
     const qsizetype unopened = std::max<qsizetype>(0, folders.size() - kMaxChildFolders);
     folders = folders.first(folders.size() - unopened);
@@ -583,11 +588,12 @@ ClassRead ClassFolder::readClass(const std::atomic<bool> *stop) const
     if (leftOut > 0)
         read.problems << QStringLiteral("In de groepsmap staan %1 kinderen, meer dan de %2 van een groep; de %3 die "
                                         "het laatst zijn toegevoegd, staan niet in de lijst.")
-                             .arg(qsizetype(candidates.size()) + leftOut)
+                             .arg(allFolders)
                              .arg(kMaxChildren)
                              .arg(leftOut);
     if (unusableNames == 1)
-        read.problems << QStringLiteral("Een kind in de groepsmap heeft geen bruikbare naam; het staat niet in de lijst.");
+        read.problems << QStringLiteral(
+            "Een kind in de groepsmap heeft geen bruikbare naam; het staat niet in de lijst.");
     else if (unusableNames > 1)
         read.problems << QStringLiteral("%1 kinderen in de groepsmap hebben geen bruikbare naam; ze staan niet in de "
                                         "lijst.")
@@ -617,13 +623,13 @@ ClassRead ClassFolder::readClass(const std::atomic<bool> *stop) const
     else if (withoutSign.size() > 1)
         read.problems << QStringLiteral("%1 hebben nog geen plaatje; kies er een.").arg(nameList(withoutSign));
     for (const QString &sign : signsTwice)
-        read.problems << QStringLiteral("Het plaatje %1 hoort bij twee kinderen; geef een van hen een ander plaatje.")
-                             .arg(sign);
+        read.problems
+            << QStringLiteral("Het plaatje %1 hoort bij twee kinderen; geef een van hen een ander plaatje.").arg(sign);
     if (twice.size() == 1)
         read.problems << QStringLiteral("Dit kind staat twee keer in de groep: %1.").arg(twice.first());
     else if (twice.size() > 1)
-        read.problems << QStringLiteral("Deze kinderen staan twee keer in de groep: %1.")
-                             .arg(twice.join(QStringLiteral(", ")));
+        read.problems
+            << QStringLiteral("Deze kinderen staan twee keer in de groep: %1.").arg(twice.join(QStringLiteral(", ")));
     if (findings.badLines > 0)
         read.problems << unreadableSentence(findings.badLines, QStringLiteral("de groepslijst"));
     if (findings.detailsBound)
@@ -636,9 +642,8 @@ ClassRead ClassFolder::readClass(const std::atomic<bool> *stop) const
 namespace {
 
 // One child's records from her files, at most `budget` bytes of them.
-void readChildRecords(const Child &child, const QList<ResultsFile> &files, qint64 budget,
-                      const std::atomic<bool> *stop, RecordsRead *read, Findings *findings, bool *overBound,
-                      int *badLines, bool *tooLarge)
+void readChildRecords(const Child &child, const QList<ResultsFile> &files, qint64 budget, const std::atomic<bool> *stop,
+                      RecordsRead *read, Findings *findings, bool *overBound, int *badLines, bool *tooLarge)
 {
     QSet<quint64> seen;
     for (const ResultsFile &file : files) {

@@ -70,6 +70,10 @@ int importClass(const QString &csvPath, ClassFolder &folder, bool folderGiven, Q
 
 int exportClass(const QString &csvPath, const ClassFolder &folder, QString *out, QString *err)
 {
+    if (folder.state() != FolderState::Reachable) {
+        *err += folder.unreachableReason() + u'\n';
+        return kExitBadRequest;
+    }
     if (!ClassFolder::hasClass(folder.path())) {
         *err += QStringLiteral("Er is geen groep in %1.\n").arg(native(folder.path()));
         return kExitBadRequest;

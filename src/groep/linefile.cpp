@@ -205,8 +205,7 @@ FileError replaceFile(const QString &path, const QByteArray &bytes, unsigned mod
         if (!S_ISREG(info.st_mode))
             return FileError::NotRegular;
     }
-    const QByteArray temporary =
-        name + ".neu-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+    const QByteArray temporary = name + ".neu-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
     FileError error = FileError::None;
     const int fd = openRegular(temporary, O_WRONLY | O_CREAT, &error, mode_t(mode));
     if (fd < 0)
@@ -290,8 +289,8 @@ QList<FolderEntry> listFolder(const QString &path, int maxEntries, int *more, Fi
     if (error)
         *error = FileError::None;
     QList<FolderEntry> entries;
-    const int fd = retrying(
-        [&] { return ::open(encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC); });
+    const int fd =
+        retrying([&] { return ::open(encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC); });
     if (fd < 0) {
         if (error)
             *error = errno == ENOTDIR ? FileError::NotRegular : fileErrorOf(errno);
@@ -381,9 +380,8 @@ bool removeTree(const QString &path)
 
 FileLock::FileLock(const QString &path)
 {
-    m_fd = retrying([&] {
-        return ::open(encoded(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode_t(0600));
-    });
+    m_fd = retrying(
+        [&] { return ::open(encoded(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode_t(0600)); });
     if (m_fd < 0)
         return;
     if (retrying([this] { return ::flock(m_fd, LOCK_EX); }) != 0) {
