@@ -1427,32 +1427,34 @@ void TestGroep::readingTheClass()
 
 void TestGroep::twoRunsShareOneQueue()
 {
-    // Two runs of the program on one account, the folder away: both queue
-    // in one file; the folder comes back while they write.
+    // Two runs of the program on one account, Ali's folder not there (a
+    // synchronisation not finished): both queue in one file and rewrite it
+    // with every record.
     QTemporaryDir dir;
     const ClassFolder folder(dir.filePath(QStringLiteral("klas")), kPcA);
     const ClassList list = makeClass(folder, {QStringLiteral("Ali")});
-    QVERIFY(QDir().rename(folder.path(), folder.path() + QStringLiteral("-weg")));
+    const QString ali = list.children()[0].id;
+    const QString away = dir.filePath(QStringLiteral("weg"));
+    QVERIFY(QDir().rename(folder.childFolder(ali), away));
     const QString local = dir.filePath(QStringLiteral("lokaal"));
     QList<QProcess *> writers;
     for (int i = 0; i < 2; ++i) {
         auto *process = new QProcess(this);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kWriterVariable), QStringList{folder.path(), kPcA.id, list.children()[0].id,
-                                                                     QStringLiteral("200"), local, QStringLiteral("2")}
-                                                             .join(u'|'));
+        env.insert(
+            QString::fromLatin1(kWriterVariable),
+            QStringList{folder.path(), kPcA.id, ali, QStringLiteral("200"), local, QStringLiteral("1")}.join(u'|'));
         process->setProcessEnvironment(env);
         process->start(QCoreApplication::applicationFilePath(), {});
         writers << process;
     }
-    QTest::qWait(150);
-    QVERIFY(QDir().rename(folder.path() + QStringLiteral("-weg"), folder.path()));
     for (QProcess *process : writers) {
         QVERIFY(process->waitForFinished(120000));
+        QCOMPARE(process->exitCode(), 4);  // records left waiting
         delete process;
     }
+    QVERIFY(QDir().rename(away, folder.childFolder(ali)));
     FolderRecorder recorder(folder, local);
-    recorder.retry();
     recorder.flush();
     QCOMPARE(recorder.waiting(), 0);
     const RecordsRead read = folder.readRecords(list);
