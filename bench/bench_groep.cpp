@@ -12,7 +12,7 @@
 //   bench_groep generate-full DIR
 //            a class over every bound on the results that reading keeps to:
 //            40 children with 1 MiB of short records each (40 MiB, over the
-//            class's 24 MiB), one of them with ten more files of 8 MiB (over
+//            class's 16 MiB), one of them with ten more files of 8 MiB (over
 //            her 4 MiB); `export` then reads and writes what the bounds keep
 
 #include "groep/classfolder.h"

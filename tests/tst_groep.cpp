@@ -1200,9 +1200,9 @@ void TestGroep::resultsBounded_data()
     // One child: 3 files of 2 MiB; her bound is 4 MiB: the two newest.
     QTest::newRow("one child over her bound") << 1 << 3 << 16384 << 32768 << QStringList{"fob", "foc"} << true;
     QTest::newRow("one child within") << 1 << 2 << 16384 << 32768 << QStringList{"foa", "fob"} << false;
-    // Seven children of 4 MiB: 28 MiB, over the class's 24 MiB; each gets
-    // a seventh: 3,595,117 bytes, 28,086 whole lines.
-    QTest::newRow("class over its bound") << 7 << 1 << 32768 << 28086 << QStringList{"foa"} << true;
+    // Five children of 4 MiB: 20 MiB, over the class's 16 MiB; each gets
+    // a fifth: 3,355,443 bytes, 26,214 whole lines.
+    QTest::newRow("class over its bound") << 5 << 1 << 32768 << 26214 << QStringList{"foa"} << true;
 }
 
 void TestGroep::resultsBounded()
@@ -1215,7 +1215,7 @@ void TestGroep::resultsBounded()
     QFETCH(bool, told);
     QCOMPARE(recordLines(newChildId(), 1, 0x1000000000000000).size(), 128);
     QCOMPARE(kMaxChildResultsBytes, 4 * 1024 * 1024);
-    QCOMPARE(kMaxClassResultsBytes, 24 * 1024 * 1024);
+    QCOMPARE(kMaxClassResultsBytes, 16 * 1024 * 1024);
     QTemporaryDir dir;
     const ClassFolder folder(dir.filePath(QStringLiteral("klas")), kPcA);
     QStringList names;
