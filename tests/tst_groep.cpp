@@ -949,6 +949,10 @@ void TestGroep::folderNotThere_data()
     QTest::newRow("a file") << "file" << int(FolderState::NotAFolder)
                             << "De map van de groep (%1) is geen map maar een bestand." << false;
     QTest::newRow("standard folder, first class") << "standard" << int(FolderState::Missing) << "" << true;
+    // The teacher's folder may itself be a link (a mapped share).
+    QTest::newRow("a link to the share") << "link" << int(FolderState::Reachable) << "" << true;
+    QTest::newRow("a link to nowhere") << "dangling" << int(FolderState::Missing)
+                                       << "De map van de groep (%1) is nu niet bereikbaar." << false;
 }
 
 void TestGroep::folderNotThere()
@@ -960,9 +964,14 @@ void TestGroep::folderNotThere()
     QTemporaryDir dir;
     const QString path = what == u"standard" ? standardClassFolder() : dir.filePath(QStringLiteral("share/2b"));
     QDir(standardClassFolder()).removeRecursively();
-    if (what == u"file") {
+    if (what != u"nothing" && what != u"standard")
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("share"))));
+    if (what == u"file")
         writeFile(path, "geen map");
+    if (what == u"link" || what == u"dangling") {
+        if (what == u"link")
+            QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("server/2b"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("server/2b")), path));
     }
     const ClassFolder folder(path, kPcA);
     QCOMPARE(int(folder.state()), state);
@@ -973,11 +982,16 @@ void TestGroep::folderNotThere()
     emma.sign = QStringLiteral("vis");
     QCOMPARE(folder.addChildren({emma}), reason.isEmpty() ? QString() : reason.arg(path));
     QCOMPARE(folder.state() == FolderState::Reachable, made);
-    QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("share"))), what == u"file");
+    const bool shareMade = what != u"nothing" && what != u"standard";
+    QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("share"))), shareMade);
     if (made) {
         QCOMPARE(folder.readClass().list.size(), 1);
-        QCOMPARE(modeOf(path), 0700u);
-        QDir(path).removeRecursively();
+        QVERIFY(folder.appendRecord(check(emma.id, QStringLiteral("vis"), true)));
+        QCOMPARE(folder.readRecords(emma).records.size(), 1);
+        if (what == u"standard") {
+            QCOMPARE(modeOf(path), 0700u);
+            QDir(path).removeRecursively();
+        }
         return;
     }
     // Reading tells why; a record waits in the queue, and the share is not
@@ -989,7 +1003,8 @@ void TestGroep::folderNotThere()
     recorder.flush();
     QCOMPARE(recorder.waiting(), 1);
     QCOMPARE(recorder.lastProblem(), reason.arg(path));
-    QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("share"))), what == u"file");
+    QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("share"))), shareMade);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("server"))));
 }
 
 void TestGroep::childFolderMissingWaits()
