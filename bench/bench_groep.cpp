@@ -10,6 +10,11 @@
 //   bench_groep export DIR FILE.csv
 //   bench_groep pick DIR     (the next Hakken word for a child with 2,000 checks)
 //   bench_groep record DIR   (GUI-thread time of record() while every write takes 200 ms)
+//   bench_groep generate-full DIR
+//            a class over every bound on the results that reading keeps to:
+//            40 children with 1 MiB of short records each (40 MiB, over the
+//            class's 16 MiB), one of them with ten more files of 8 MiB (over
+//            her 4 MiB); `export` then reads and writes what the bounds keep
 
 #include "groep/classfolder.h"
 #include "groep/groepexport.h"
@@ -134,6 +139,58 @@ int generate(const QString &path)
     return 0;
 }
 
+// Short lines: the most records a byte of the bounds can hold.
+QByteArray shortRecords(const QString &childId, qint64 bytes, QRandomGenerator &random)
+{
+    QByteArray out;
+    out.reserve(bytes + 200);
+    QDateTime when(QDate(2026, 1, 5), QTime(9, 0));
+    while (out.size() < bytes) {
+        CheckRecord r;
+        r.id = random.generate64();
+        r.childId = childId;
+        r.computer = QStringLiteral("a");
+        r.when = when;
+        r.theme = QStringLiteral("a");
+        r.word = QStringLiteral("ei");
+        r.answer = QStringLiteral("ei");
+        r.right = true;
+        out += encodeRecordLine(r);
+        when = when.addSecs(30);
+    }
+    return out;
+}
+
+int generateFull(const QString &path)
+{
+    QDir().mkpath(path);
+    const ClassFolder first(path, kComputers[0]);
+    ClassList list;
+    for (int i = 0; i < 40; ++i) {
+        Child child;
+        child.name = QStringLiteral("Kind ") + QChar(u'A' + i / 26) + QChar(u'a' + i % 26);
+        if (!list.add(child).isEmpty())
+            return 2;
+    }
+    if (!first.addChildren(list.children()).isEmpty())
+        return 1;
+    QRandomGenerator random(20261214);
+    qint64 total = 0;
+    for (int c = 0; c < list.size(); ++c) {
+        const QString folder = first.childFolder(list.children()[c].id);
+        const int files = c == 0 ? 11 : 1;
+        for (int f = 0; f < files; ++f) {
+            const QByteArray bytes = shortRecords(list.children()[c].id, f == 0 ? 1 << 20 : 8 << 20, random);
+            QSaveFile file(folder + QStringLiteral("/resultaten-%1.txt").arg(f + 1, 16, 10, QChar(u'0')));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+                return 1;
+            total += bytes.size();
+        }
+    }
+    std::printf("generated 40 children, %.1f MiB of results in %s\n", double(total) / 1048576.0, qPrintable(path));
+    return 0;
+}
+
 int overview(const QString &path)
 {
     QElapsedTimer timer;
@@ -255,6 +312,8 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 3 && args[1] == u"generate")
         return generate(args[2]);
+    if (args.size() == 3 && args[1] == u"generate-full")
+        return generateFull(args[2]);
     if (args.size() == 3 && args[1] == u"overview")
         return overview(args[2]);
     if (args.size() == 4 && args[1] == u"export")
@@ -263,6 +322,6 @@ int main(int argc, char *argv[])
         return pick(args[2]);
     if (args.size() == 3 && args[1] == u"record")
         return recordOnSlowShare(args[2]);
-    std::fputs("usage: bench_groep generate|overview|pick|record DIR, or export DIR FILE.csv\n", stderr);
+    std::fputs("usage: bench_groep generate|generate-full|overview|pick|record DIR, or export DIR FILE.csv\n", stderr);
     return 2;
 }

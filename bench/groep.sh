@@ -34,6 +34,18 @@ for key in overview_ms overview_cpu_ms overview_peak_rss_mib export_ms export_cp
 done
 "$bench" pick "$work/klas"
 "$bench" record "$work/klas"
+# A class over every bound on the results (40 MiB of short records, one
+# child with 80 MiB more): what reading keeps, read and exported.
+"$bench" generate-full "$work/vol"
+for _ in $(seq "$runs"); do
+    "$bench" export "$work/vol" "$work/vol.csv" | sed 's/^/full_/' >>"$work/full"
+done
+grep -m1 '^full_export_rows' "$work/full"
+for key in full_export_ms full_cpu_ms full_peak_rss_mib; do
+    grep "^$key " "$work/full" | awk '{print $2}' | sort -n | awk -v key="$key" '
+        { v[NR] = $1 }
+        END { printf "%-22s median %s (min %s, max %s, %d runs)\n", key, v[int((NR + 1) / 2)], v[1], v[NR], NR }'
+done
 # The class on screen (offscreen: the program's own work, without an X server's).
 window_bench="$build/bench/bench_groepwindow"
 QT_QPA_PLATFORM=offscreen "$window_bench" wiebenjij "$work/klas"

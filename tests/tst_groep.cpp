@@ -12,12 +12,20 @@
 #include "groep/recorder.h"
 #include "groep/signs.h"
 
+#include "groep/classsession.h"
+#include "groep/limits.h"
+
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tobbelwerk::groep;
 using tobbelwerk::Checked;
@@ -81,8 +89,9 @@ QByteArray allBytes(const QString &folder)
 int runWriter(const QString &spec)
 {
     const QStringList parts = spec.split(u'|');
-    if (parts.size() != 5)
+    if (parts.size() != 5 && parts.size() != 6)
         return 3;
+    const int pause = parts.value(5).toInt();
     const ClassFolder folder(parts[0], {parts[1], QStringLiteral("pc-") + parts[1].left(4)});
     FolderRecorder recorder(folder, parts[4]);
     const int count = parts[3].toInt();
@@ -90,6 +99,8 @@ int runWriter(const QString &spec)
         CheckRecord r = check(parts[2], QStringLiteral("kip"), i % 2 == 0, 1 + i % 3, QDateTime::currentDateTime());
         r.id = newRecordId();
         recorder.record(r);
+        if (pause > 0)
+            QThread::msleep(pause);
         if (count == 0) {
             recorder.flush();
             std::printf("%llx\n", static_cast<unsigned long long>(r.id));
@@ -98,6 +109,42 @@ int runWriter(const QString &spec)
     }
     recorder.flush();
     return recorder.waiting() == 0 ? 0 : 4;
+}
+
+// Writes `bytes` to a new file (or over an old one).
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QString resultsFile(const ClassFolder &folder, const QString &childId, const ComputerIdentity &computer)
+{
+    return folder.childFolder(childId) + QStringLiteral("/resultaten-") + computer.id + QStringLiteral(".txt");
+}
+
+unsigned modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? unsigned(info.st_mode & 07777) : 0u;
+}
+
+// Records whose line is exactly 128 bytes, so that counts of a bound in
+// bytes are whole numbers of lines.
+QByteArray recordLines(const QString &childId, int count, quint64 firstId)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i) {
+        CheckRecord r = check(childId, QStringLiteral("kip"), true);
+        r.id = firstId + quint64(i);
+        r.computer = QStringLiteral("pc");
+        QByteArray line = encodeRecordLine(r);
+        r.computer += QString(128 - int(line.size()), u'x');
+        line = encodeRecordLine(r);
+        bytes += line;
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -130,6 +177,27 @@ private slots:
     void commandLine();
     void commandLineImportAndExport();
     void programRunsTheCommands();
+
+    void folderNotThere_data();
+    void folderNotThere();
+    void childFolderMissingWaits();
+    void linksNeverFollowed_data();
+    void linksNeverFollowed();
+    void onlyRegularFiles_data();
+    void onlyRegularFiles();
+    void resultsBounded_data();
+    void resultsBounded();
+    void readingStops();
+    void fileModes_data();
+    void fileModes();
+    void permissionDeniedIsTold();
+    void readingTheClass_data();
+    void readingTheClass();
+    void twoRunsShareOneQueue();
+    void detailsMerge();
+    void removedChildStaysRemoved();
+    void recordTwiceCountsOnce();
+    void folderChangeMovesRecords();
 };
 
 void TestGroep::classListRules()
@@ -559,7 +627,8 @@ void TestGroep::unreachableFolderQueues()
         QVERIFY(!QFileInfo::exists(recorder.queueFile()));
     }
     {
-        // A full disk: every write to Ali's file fails (it leads to /dev/full).
+        // Ali's file is a link (to /dev/full): never written through, the
+        // record waits.
         const QString file =
             folder.childFolder(ali) + QStringLiteral("/resultaten-") + kPcA.id + QStringLiteral(".txt");
         QVERIFY(QFile::rename(file, file + QStringLiteral(".bewaard")));
@@ -874,6 +943,668 @@ void TestGroep::programRunsTheCommands()
     QCOMPARE(run({"--groep-export"}), 2);
     QCOMPARE(run({"--help"}, &said), 0);
     QVERIFY(said.contains("--groep-import") && said.contains("--groep-export") && said.contains("--groep-map"));
+}
+
+void TestGroep::folderNotThere_data()
+{
+    QTest::addColumn<QString>("what");  // what is at the folder's place
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("reason");  // %1: the folder
+    QTest::addColumn<bool>("made");
+
+    QTest::newRow("share not mounted") << "nothing" << int(FolderState::Missing)
+                                       << "De map van de groep (%1) is nu niet bereikbaar." << false;
+    QTest::newRow("a file") << "file" << int(FolderState::NotAFolder)
+                            << "De map van de groep (%1) is geen map maar een bestand." << false;
+    QTest::newRow("standard folder, first class") << "standard" << int(FolderState::Missing) << "" << true;
+    // The teacher's folder may itself be a link (a mapped share).
+    QTest::newRow("a link to the share") << "link" << int(FolderState::Reachable) << "" << true;
+    QTest::newRow("a link to nowhere") << "dangling" << int(FolderState::Missing)
+                                       << "De map van de groep (%1) is nu niet bereikbaar." << false;
+}
+
+void TestGroep::folderNotThere()
+{
+    QFETCH(QString, what);
+    QFETCH(int, state);
+    QFETCH(QString, reason);
+    QFETCH(bool, made);
+    QTemporaryDir dir;
+    const QString path = what == u"standard" ? standardClassFolder() : dir.filePath(QStringLiteral("share/2b"));
+    QDir(standardClassFolder()).removeRecursively();
+    if (what != u"nothing" && what != u"standard")
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("share"))));
+    if (what == u"file")
+        writeFile(path, "geen map");
+    if (what == u"link" || what == u"dangling") {
+        if (what == u"link")
+            QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("server/2b"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("server/2b")), path));
+    }
+    const ClassFolder folder(path, kPcA);
+    QCOMPARE(int(folder.state()), state);
+    QCOMPARE(folder.isStandard(), what == u"standard");
+    Child emma;
+    emma.id = newChildId();
+    emma.name = QStringLiteral("Emma");
+    emma.sign = QStringLiteral("vis");
+    QCOMPARE(folder.addChildren({emma}), reason.isEmpty() ? QString() : reason.arg(path));
+    QCOMPARE(folder.state() == FolderState::Reachable, made);
+    const bool shareMade = what != u"nothing" && what != u"standard";
+    QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("share"))), shareMade);
+    if (made) {
+        QCOMPARE(folder.readClass().list.size(), 1);
+        QVERIFY(folder.appendRecord(check(emma.id, QStringLiteral("vis"), true)));
+        QCOMPARE(folder.readRecords(emma).records.size(), 1);
+        if (what == u"standard") {
+            QCOMPARE(modeOf(path), 0700u);
+            QDir(path).removeRecursively();
+        }
+        return;
+    }
+    // Reading tells why; a record waits in the queue, and the share is not
+    // made on the local disk when it is written.
+    QCOMPARE(folder.readClass().problems, QStringList{reason.arg(path)});
+    QCOMPARE(int(folder.appendLineFor(emma.id, "x\n")), int(AppendResult::Unreachable));
+    FolderRecorder recorder(folder, dir.filePath(QStringLiteral("lokaal")));
+    recorder.record(check(emma.id, QStringLiteral("vis"), true));
+    recorder.flush();
+    QCOMPARE(recorder.waiting(), 1);
+    QCOMPARE(recorder.lastProblem(), reason.arg(path));
+    QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("share"))), shareMade);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("server"))));
+}
+
+void TestGroep::childFolderMissingWaits()
+{
+    // Ali's folder is away for a moment (a synchronisation not finished, a
+    // folder moved): her records wait; Bo's are written; Cas is removed
+    // meanwhile and her waiting record goes, without holding the others up.
+    QTemporaryDir dir;
+    const ClassFolder folder(dir.filePath(QStringLiteral("klas")), kPcA);
+    const ClassList list = makeClass(folder, {QStringLiteral("Ali"), QStringLiteral("Bo"), QStringLiteral("Cas")});
+    const QString ali = list.children()[0].id;
+    const QString bo = list.children()[1].id;
+    const QString cas = list.children()[2].id;
+    const QString local = dir.filePath(QStringLiteral("lokaal"));
+    const QString away = dir.filePath(QStringLiteral("weg"));
+    QVERIFY(QDir().rename(folder.childFolder(ali), away));
+    {
+        FolderRecorder recorder(folder, local);
+        recorder.record(check(ali, QStringLiteral("een"), true));
+        recorder.flush();
+        QCOMPARE(recorder.waiting(), 1);
+        QVERIFY(recorder.lastProblem().startsWith(QStringLiteral("De map van een kind staat (nog) niet")));
+        recorder.record(check(bo, QStringLiteral("twee"), true));
+        recorder.record(check(ali, QStringLiteral("drie"), true));
+        recorder.flush();
+        QCOMPARE(recorder.waiting(), 2);  // Ali's two
+        QVERIFY(!QFileInfo::exists(folder.childFolder(ali)));
+        // The whole share away: Cas's record waits too.
+        QVERIFY(QDir().rename(folder.path(), folder.path() + QStringLiteral("-weg")));
+        recorder.record(check(cas, QStringLiteral("vier"), true));
+        recorder.flush();
+        QCOMPARE(recorder.waiting(), 3);
+        QVERIFY(QDir().rename(folder.path() + QStringLiteral("-weg"), folder.path()));
+    }
+    QCOMPARE(folder.removeChild(cas), QString());
+    QVERIFY(QDir().rename(away, folder.childFolder(ali)));
+    FolderRecorder recorder(folder, local);
+    recorder.flush();
+    QCOMPARE(recorder.waiting(), 0);
+    QStringList words;
+    for (const CheckRecord &record : folder.readRecords(folder.readClass().list).records)
+        words << record.word;
+    QCOMPARE(words, (QStringList{"een", "drie", "twee"}));  // Ali's in order, then Bo's
+    QVERIFY(!QFileInfo::exists(folder.childFolder(cas)));
+}
+
+void TestGroep::linksNeverFollowed_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("said");  // the reason or problem given, or empty
+
+    const QString link = QStringLiteral("In de groepsmap staat een snelkoppeling naar elders; die is niet gevolgd.");
+    QTest::newRow("remove a child folder that links out")
+        << "remove link out"
+        << "De map van dit kind was een snelkoppeling naar elders; alleen de snelkoppeling is gewist, niet wat "
+           "erachter staat.";
+    QTest::newRow("remove a twin linked to a child")
+        << "remove twin"
+        << "De map van dit kind was een snelkoppeling naar elders; alleen de snelkoppeling is gewist, niet wat "
+           "erachter staat.";
+    QTest::newRow("append through a linked results file") << "append" << QString();
+    QTest::newRow("append through a dangling link") << "dangling" << QString();
+    QTest::newRow("erase old results through a link") << "erase" << link;
+    QTest::newRow("read results through a link") << "read results" << link;
+    QTest::newRow("read a linked child folder") << "read class" << link;
+    QTest::newRow("change a child through a linked details file") << "change" << link;
+    QTest::newRow("remove a child with a link inside") << "remove inside" << QString();
+}
+
+void TestGroep::linksNeverFollowed()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const ClassFolder folder(dir.filePath(QStringLiteral("klas")), kPcA);
+    const ClassList list = makeClass(folder, {QStringLiteral("Ali")});
+    const Child ali = list.children()[0];
+    QVERIFY(folder.appendRecord(check(ali.id, QStringLiteral("kip"), true)));
+    // Outside the class folder: files of someone else.
+    const QString outside = dir.filePath(QStringLiteral("buiten"));
+    QVERIFY(QDir().mkpath(outside));
+    writeFile(outside + QStringLiteral("/geheim.txt"), "van iemand anders\n");
+    writeFile(outside + QStringLiteral("/oud.txt"), encodeRecordLine(check(ali.id, QStringLiteral("oud"), true, 1,
+                                                                           QDateTime(QDate(2020, 1, 6), QTime(9, 0)))));
+    const QByteArray outsideBefore = allBytes(outside);
+    const QString twin = newChildId();
+    const QString bFile = resultsFile(folder, ali.id, kPcB);
+
+    QString reason;
+    QStringList problems;
+    if (action == u"remove link out" || action == u"remove twin") {
+        QVERIFY(QFile::link(action == u"remove twin" ? folder.childFolder(ali.id) : outside, folder.childFolder(twin)));
+        reason = folder.removeChild(twin);
+        QCOMPARE(entryKind(folder.childFolder(twin)), EntryKind::Missing);
+        QVERIFY(folder.isRemoved(twin));
+    } else if (action == u"append" || action == u"dangling") {
+        const QString own = resultsFile(folder, ali.id, kPcA);
+        QVERIFY(QFile::remove(own));
+        QVERIFY(QFile::link(outside + (action == u"append" ? QStringLiteral("/oud.txt") : QStringLiteral("/nieuw.txt")),
+                            own));
+        QCOMPARE(int(folder.appendLineFor(ali.id, encodeRecordLine(check(ali.id, QStringLiteral("zon"), true)))),
+                 int(AppendResult::NotAFile));
+        FolderRecorder recorder(folder, dir.filePath(QStringLiteral("lokaal")));
+        recorder.record(check(ali.id, QStringLiteral("zon"), true));
+        recorder.flush();
+        QCOMPARE(recorder.waiting(), 1);
+        QVERIFY(recorder.lastProblem().contains(QStringLiteral("snelkoppeling")));
+    } else if (action == u"erase") {
+        QVERIFY(QFile::link(outside + QStringLiteral("/oud.txt"), bFile));
+        int removed = -1;
+        reason = folder.eraseResultsBefore(QDate(2030, 1, 1), &removed);
+        QCOMPARE(removed, 1);  // the class's own one
+    } else if (action == u"read results") {
+        QVERIFY(QFile::link(outside + QStringLiteral("/oud.txt"), bFile));
+        const RecordsRead read = folder.readRecords(list);
+        QCOMPARE(read.records.size(), 1);
+        QCOMPARE(read.records[0].word, QStringLiteral("kip"));
+        problems = read.problems;
+    } else if (action == u"read class") {
+        QVERIFY(QFile::link(folder.childFolder(ali.id), folder.childFolder(twin)));
+        const ClassRead read = folder.readClass();
+        QCOMPARE(read.list.size(), 1);
+        problems = read.problems;
+    } else if (action == u"change") {
+        const QString details =
+            folder.childFolder(ali.id) + QStringLiteral("/gegevens-") + kPcB.id + QStringLiteral(".txt");
+        QVERIFY(QFile::link(outside + QStringLiteral("/geheim.txt"), details));
+        const ClassFolder onB(folder.path(), kPcB);
+        Child renamed = ali;
+        renamed.name = QStringLiteral("Alibaba");
+        reason = onB.writeChange(ali, renamed);
+        QVERIFY(QFile::remove(details));
+    } else if (action == u"remove inside") {
+        QVERIFY(QFile::link(outside, folder.childFolder(ali.id) + QStringLiteral("/map")));
+        QVERIFY(QFile::link(outside + QStringLiteral("/geheim.txt"), bFile));
+        reason = folder.removeChild(ali.id);
+        QCOMPARE(entryKind(folder.childFolder(ali.id)), EntryKind::Missing);
+    }
+    QCOMPARE(allBytes(outside), outsideBefore);
+    QVERIFY(!QFileInfo::exists(outside + QStringLiteral("/nieuw.txt")));
+    if (action == u"remove twin") {
+        int files = 0;
+        for (const FolderEntry &entry : listFolder(folder.childFolder(ali.id), 100))
+            files += entry.kind == EntryKind::File;
+        QCOMPARE(files, 2);  // her details and her results, untouched
+    }
+    if (action.startsWith(u"read"))
+        QVERIFY2(problems.contains(said), qPrintable(problems.join(u'\n')));
+    else
+        QCOMPARE(reason, said);
+}
+
+void TestGroep::onlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("fifo");  // which file is a pipe
+
+    QTest::newRow("another computer's results") << "results";
+    QTest::newRow("another computer's details") << "details";
+    QTest::newRow("this computer's results") << "own results";
+}
+
+void TestGroep::onlyRegularFiles()
+{
+    // A pipe would block every open and read; each is refused at once.
+    QFETCH(QString, fifo);
+    QTemporaryDir dir;
+    const ClassFolder folder(dir.filePath(QStringLiteral("klas")), kPcA);
+    const ClassList list = makeClass(folder, {QStringLiteral("Ali")});
+    const QString ali = list.children()[0].id;
+    const QString path = fifo == u"details"
+                             ? folder.childFolder(ali) + QStringLiteral("/gegevens-") + kPcB.id + QStringLiteral(".txt")
+                         : fifo == u"results" ? resultsFile(folder, ali, kPcB)
+                                              : resultsFile(folder, ali, kPcA);
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const QString sentence = QStringLiteral(
+        "In de groepsmap staat 1 bestand dat geen gewoon bestand is (bijvoorbeeld een pijp); dat is niet "
+        "gelezen.");
+    const ClassRead read = folder.readClass();
+    QCOMPARE(read.list.size(), 1);
+    QCOMPARE(read.problems, fifo == u"details" ? QStringList{sentence} : QStringList());
+    const RecordsRead records = folder.readRecords(read.list);
+    QCOMPARE(records.problems, fifo == u"details" ? QStringList() : QStringList{sentence});
+    // The export reads the same way and ends.
+    QString out;
+    QString err;
+    QCOMPARE(
+        runGroepRequest(parseGroepArguments({QStringLiteral("--groep-export"), dir.filePath(QStringLiteral("u.csv")),
+                                             QStringLiteral("--groep-map"), folder.path()}),
+                        &out, &err),
+        0);
+    QVERIFY2(err.contains(sentence), qPrintable(err));
+    // A record for a pipe is not reported as written: it waits.
+    FolderRecorder recorder(folder, dir.filePath(QStringLiteral("lokaal")));
+    recorder.record(check(ali, QStringLiteral("vis"), true));
+    recorder.flush();
+    QCOMPARE(recorder.waiting(), fifo == u"own results" ? 1 : 0);
+}
+
+void TestGroep::resultsBounded_data()
+{
+    QTest::addColumn<int>("children");
+    QTest::addColumn<int>("files");  // per child, each of `lines` lines of 128 bytes
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("expectedEach");    // records read of each child
+    QTest::addColumn<QStringList>("newest");  // words of the records read (the newest files)
+    QTest::addColumn<bool>("told");
+
+    // One child: 3 files of 2 MiB; her bound is 4 MiB: the two newest.
+    QTest::newRow("one child over her bound") << 1 << 3 << 16384 << 32768 << QStringList{"fob", "foc"} << true;
+    QTest::newRow("one child within") << 1 << 2 << 16384 << 32768 << QStringList{"foa", "fob"} << false;
+    // Five children of 4 MiB: 20 MiB, over the class's 16 MiB; each gets
+    // a fifth: 3,355,443 bytes, 26,214 whole lines.
+    QTest::newRow("class over its bound") << 5 << 1 << 32768 << 26214 << QStringList{"foa"} << true;
+}
+
+void TestGroep::resultsBounded()
+{
+    QFETCH(int, children);
+    QFETCH(int, files);
+    QFETCH(int, lines);
+    QFETCH(int, expectedEach);
+    QFETCH(QStringList, newest);
+    QFETCH(bool, told);
+    QCOMPARE(recordLines(newChildId(), 1, 0x1000000000000000).size(), 128);
+    QCOMPARE(kMaxChildResultsBytes, 4 * 1024 * 1024);
+    QCOMPARE(kMaxClassResultsBytes, 16 * 1024 * 1024);
+    QTemporaryDir dir;
+    const ClassFolder folder(dir.filePath(QStringLiteral("klas")), kPcA);
+    QStringList names;
+    for (int i = 0; i < children; ++i)
+        names << QStringLiteral("Kind") + QChar(u'a' + i);
+    const ClassList list = makeClass(folder, names);
+    const QDateTime old(QDate(2026, 1, 5), QTime(8, 0));
+    quint64 id = 0x1000000000000000;
+    for (const Child &child : list.children()) {
+        for (int f = 0; f < files; ++f) {
+            const QString path =
+                folder.childFolder(child.id) + QStringLiteral("/resultaten-%1.txt").arg(f, 16, 10, QChar(u'0'));
+            QByteArray bytes = recordLines(child.id, lines, id);
+            id += quint64(lines);
+            bytes.replace("\tkip\t", QByteArray("\tfo") + char('a' + f) + '\t');
+            writeFile(path, bytes);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old.addDays(f), QFileDevice::FileModificationTime));
+        }
+    }
+    const RecordsRead read = folder.readRecords(list);
+    QCOMPARE(read.records.size(), qsizetype(expectedEach) * children);
+    QSet<QString> words;
+    for (const CheckRecord &record : read.records)
+        words.insert(record.word);
+    QStringList found(words.begin(), words.end());
+    found.sort();
+    QCOMPARE(found, newest);
+    const bool saidSo = !read.problems.isEmpty()
+                        && read.problems.first().contains(QStringLiteral("meer resultaten in de groepsmap dan in één "
+                                                                         "keer worden gelezen"));
+    QCOMPARE(saidSo, told);
+    QCOMPARE(read.problems.size(), told ? 1 : 0);
+}
+
+void TestGroep::readingStops()
+{
+    QTemporaryDir dir;
+    const ClassFolder folder(dir.filePath(QStringLiteral("klas")), kPcA);
+    const ClassList list = makeClass(folder, {QStringLiteral("Ali"), QStringLiteral("Bo")});
+    writeFile(resultsFile(folder, list.children()[0].id, kPcA), recordLines(list.children()[0].id, 5000, 1));
+    std::atomic<bool> stop{false};
+    QCOMPARE(folder.readRecords(list, &stop).records.size(), 5000);
+    QVERIFY(!folder.readRecords(list, &stop).stopped);
+    stop = true;
+    const RecordsRead records = folder.readRecords(list, &stop);
+    QVERIFY(records.stopped);
+    QCOMPARE(records.records.size(), 0);
+    const ClassRead read = folder.readClass(&stop);
+    QVERIFY(read.stopped);
+    QCOMPARE(read.list.size(), 0);
+}
+
+void TestGroep::fileModes_data()
+{
+    QTest::addColumn<unsigned>("umaskValue");
+    QTest::addColumn<unsigned>("classMode");
+    QTest::addColumn<unsigned>("folderMode");
+    QTest::addColumn<unsigned>("fileMode");
+
+    QTest::newRow("own folder") << 022u << 0755u << 0700u << 0600u;
+    QTest::newRow("own folder, umask 000") << 0u << 0700u << 0700u << 0600u;
+    QTest::newRow("group folder") << 022u << 02770u << 02770u << 0660u;
+    QTest::newRow("group folder, umask 077") << 077u << 02770u << 02770u << 0660u;
+}
+
+void TestGroep::fileModes()
+{
+    QFETCH(unsigned, umaskValue);
+    QFETCH(unsigned, classMode);
+    QFETCH(unsigned, folderMode);
+    QFETCH(unsigned, fileMode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("klas"));
+    QVERIFY(QDir().mkpath(path));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), classMode), 0);
+    const mode_t was = ::umask(mode_t(umaskValue));
+    const ClassFolder folder(path, kPcA);
+    const ClassList list = makeClass(folder, {QStringLiteral("Ali"), QStringLiteral("Bo")});
+    const QString ali = list.children()[0].id;
+    QVERIFY(folder.appendRecord(check(ali, QStringLiteral("kip"), true)));
+    QCOMPARE(folder.removeChild(list.children()[1].id), QString());
+    QVERIFY(folder.appendRecord(check(ali, QStringLiteral("oud"), true, 1, QDateTime(QDate(2020, 1, 6), QTime(9, 0)))));
+    QCOMPARE(folder.eraseResultsBefore(QDate(2021, 1, 1)), QString());
+    ::umask(was);
+    QCOMPARE(modeOf(path + QStringLiteral("/kinderen")), folderMode);
+    QCOMPARE(modeOf(folder.childFolder(ali)), folderMode);
+    QCOMPARE(modeOf(path + QStringLiteral("/verwijderd")), folderMode);
+    QCOMPARE(modeOf(path + QStringLiteral("/verwijderd/") + list.children()[1].id), fileMode);
+    QCOMPARE(modeOf(folder.childFolder(ali) + QStringLiteral("/gegevens-") + kPcA.id + QStringLiteral(".txt")),
+             fileMode);
+    QCOMPARE(modeOf(resultsFile(folder, ali, kPcA)), fileMode);  // made anew by the erasing
+    QVERIFY(QFile::remove(resultsFile(folder, ali, kPcA)));
+    ::umask(mode_t(umaskValue));
+    QVERIFY(folder.appendRecord(check(ali, QStringLiteral("vis"), true)));
+    ::umask(was);
+    QCOMPARE(modeOf(resultsFile(folder, ali, kPcA)), fileMode);  // made by appending
+}
+
+void TestGroep::permissionDeniedIsTold()
+{
+    if (::geteuid() == 0)
+        QSKIP("root may write everywhere");
+    QTemporaryDir dir;
+    const ClassFolder folder(dir.filePath(QStringLiteral("klas")), kPcA);
+    const ClassList list = makeClass(folder, {QStringLiteral("Ali")});
+    const QString ali = list.children()[0].id;
+    QCOMPARE(::chmod(QFile::encodeName(folder.childFolder(ali)).constData(), 0500), 0);
+    FolderRecorder recorder(folder, dir.filePath(QStringLiteral("lokaal")));
+    recorder.record(check(ali, QStringLiteral("kip"), true));
+    recorder.flush();
+    QCOMPARE(recorder.waiting(), 1);
+    QCOMPARE(recorder.permissionDenied(), 1);
+    QCOMPARE(recorder.lastProblem(),
+             QStringLiteral("Tobbelwerk mag niet schrijven in de map van de groep (%1); vraag de beheerder om "
+                            "schrijfrechten. De resultaten wachten tot dan.")
+                 .arg(folder.path()));
+    QCOMPARE(::chmod(QFile::encodeName(folder.childFolder(ali)).constData(), 0700), 0);
+    recorder.retry();
+    recorder.flush();
+    QCOMPARE(recorder.waiting(), 0);
+    QCOMPARE(recorder.lastProblem(), QString());
+}
+
+void TestGroep::readingTheClass_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QStringList>("problems");
+
+    QTest::newRow("two imports at once")
+        << "twice" << 6
+        << QStringList{"Het plaatje zon hoort bij twee kinderen; geef een van hen een ander plaatje.",
+                       "Het plaatje auto hoort bij twee kinderen; geef een van hen een ander plaatje.",
+                       "Het plaatje hond hoort bij twee kinderen; geef een van hen een ander plaatje.",
+                       "Deze kinderen staan twee keer in de groep: Cas, Daan, Emma."};
+    QTest::newRow("45 children")
+        << "45" << 40
+        << QStringList{"In de groepsmap staan 45 kinderen, meer dan de 40 van een groep; de 5 die het laatst zijn "
+                       "toegevoegd, staan niet in de lijst."};
+    QTest::newRow("1,000 empty folders")
+        << "empty" << 1
+        << QStringList{"In de groepsmap staan 1001 kinderen, meer dan de 40 van een groep; de 601 die het laatst "
+                       "zijn toegevoegd, staan niet in de lijst.",
+                       "399 kinderen in de groepsmap hebben geen bruikbare naam; ze staan niet in de lijst."};
+    QTest::newRow("strange entries in a child's folder")
+        << "strange" << 1
+        << QStringList{"In de groepsmap staan bestanden die niet van dit programma zijn; die zijn niet gelezen."};
+    QTest::newRow("words not of a to z")
+        << "words" << 1
+        << QStringList{"In de groepsmap zijn 2 regels van de resultaten van Ali onleesbaar; die zijn overgeslagen."};
+}
+
+void TestGroep::readingTheClass()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, size);
+    QFETCH(QStringList, problems);
+    QTemporaryDir dir;
+    const ClassFolder onA(dir.filePath(QStringLiteral("klas")), kPcA);
+    const ClassFolder onB(onA.path(), kPcB);
+    QStringList recordProblems;
+    if (folder == u"twice") {
+        makeClass(onA, {QStringLiteral("Emma"), QStringLiteral("Daan"), QStringLiteral("Cas")});
+        makeClass(onB, {QStringLiteral("Emma"), QStringLiteral("Daan"), QStringLiteral("Cas")});
+    } else if (folder == u"45") {
+        QVERIFY(QDir().mkpath(onA.path() + QStringLiteral("/kinderen")));
+        for (int i = 0; i < 45; ++i) {
+            const QString id = newChildId();
+            QVERIFY(QDir().mkpath(onA.childFolder(id)));
+            // Added one after another: the last five are left out.
+            writeFile(onA.childFolder(id) + QStringLiteral("/gegevens-") + kPcA.id + QStringLiteral(".txt"),
+                      "1\t" + QByteArray::number(1000 + i) + "\tnaam\tKind" + char('a' + i / 26) + char('a' + i % 26)
+                          + "\t\n1\t" + QByteArray::number(1000 + i) + "\tplaatje\t" + QByteArray(signs()[i % 40].word)
+                          + "\t\n");
+        }
+    } else if (folder == u"empty") {
+        // Ali's folder comes first by its id, so it is among those opened.
+        QVERIFY(QDir().mkpath(onA.path()));
+        QCOMPARE(onA.addChildren({Child{QString(32, u'0'), QStringLiteral("Ali"), QStringLiteral("vis"), {}}}),
+                 QString());
+        for (int i = 0; i < 1000; ++i)
+            QVERIFY(QDir().mkdir(onA.childFolder(newChildId())));
+    } else {
+        const ClassList list = makeClass(onA, {QStringLiteral("Ali")});
+        const QString ali = list.children()[0].id;
+        if (folder == u"strange") {
+            writeFile(onA.childFolder(ali) + QStringLiteral("/foto.jpg"), "jpg");
+            QVERIFY(QDir().mkdir(onA.childFolder(ali) + QStringLiteral("/oud")));
+        } else {
+            QByteArray bytes;
+            quint64 id = 1;
+            for (const char *word : {"kip", "KIP", "k\xC3\xADp", "vis"}) {
+                CheckRecord r = check(ali, QStringLiteral("xyz"), true);
+                r.id = id++;
+                bytes += encodeRecordLine(r).replace("\txyz\t", QByteArray("\t") + word + '\t');
+            }
+            writeFile(resultsFile(onA, ali, kPcB), bytes);
+            const RecordsRead read = onA.readRecords(list);
+            QCOMPARE(read.records.size(), 2);
+            recordProblems = read.problems;
+        }
+    }
+    const ClassRead read = onA.readClass();
+    QCOMPARE(read.list.size(), size);
+    QCOMPARE(folder == u"words" ? recordProblems : read.problems, problems);
+}
+
+void TestGroep::twoRunsShareOneQueue()
+{
+    // Two runs of the program on one account, Ali's folder not there (a
+    // synchronisation not finished): both queue in one file and rewrite it
+    // with every record.
+    QTemporaryDir dir;
+    const ClassFolder folder(dir.filePath(QStringLiteral("klas")), kPcA);
+    const ClassList list = makeClass(folder, {QStringLiteral("Ali")});
+    const QString ali = list.children()[0].id;
+    const QString away = dir.filePath(QStringLiteral("weg"));
+    QVERIFY(QDir().rename(folder.childFolder(ali), away));
+    const QString local = dir.filePath(QStringLiteral("lokaal"));
+    QList<QProcess *> writers;
+    for (int i = 0; i < 2; ++i) {
+        auto *process = new QProcess(this);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(
+            QString::fromLatin1(kWriterVariable),
+            QStringList{folder.path(), kPcA.id, ali, QStringLiteral("200"), local, QStringLiteral("1")}.join(u'|'));
+        process->setProcessEnvironment(env);
+        process->start(QCoreApplication::applicationFilePath(), {});
+        writers << process;
+    }
+    for (QProcess *process : writers) {
+        QVERIFY(process->waitForFinished(120000));
+        QCOMPARE(process->exitCode(), 4);  // records left waiting
+        delete process;
+    }
+    QVERIFY(QDir().rename(away, folder.childFolder(ali)));
+    FolderRecorder recorder(folder, local);
+    recorder.flush();
+    QCOMPARE(recorder.waiting(), 0);
+    const RecordsRead read = folder.readRecords(list);
+    QCOMPARE(read.problems, QStringList());
+    QCOMPARE(read.records.size(), 400);
+}
+
+void TestGroep::detailsMerge()
+{
+    QTemporaryDir dir;
+    const ClassFolder onA(dir.filePath(QStringLiteral("klas")), kPcA);
+    const ClassFolder onB(onA.path(), kPcB);
+    const ClassList list = makeClass(onA, {QStringLiteral("Ali"), QStringLiteral("Bo")});
+    const Child ali = list.children()[0];
+    const Child bo = list.children()[1];
+    // A renames; B, having read it, renames again: no clash.
+    Child step = ali;
+    step.name = QStringLiteral("Alia");
+    QCOMPARE(onA.writeChange(ali, step), QString());
+    Child step2 = onB.readClass().list.find(ali.id) ? *onB.readClass().list.find(ali.id) : Child{};
+    QCOMPARE(step2.name, QStringLiteral("Alia"));
+    Child step3 = step2;
+    step3.name = QStringLiteral("Aliaa");
+    QCOMPARE(onB.writeChange(step2, step3), QString());
+    // A damaged line in the middle of B's file: the lines after it count.
+    const QString bDetails = onB.childFolder(bo.id) + QStringLiteral("/gegevens-") + kPcB.id + QStringLiteral(".txt");
+    writeFile(bDetails, "1\t5000000000000\tnaam\tBoris\tBo\nzomaar\xFF\n1\t5000000000001\tnummer\t77\t\n");
+    // A time no clock gives must not push a later change before it.
+    const QString cDetails = onB.childFolder(ali.id) + QStringLiteral("/gegevens-cccccccccccccccc.txt");
+    writeFile(cDetails, "1\t9223372036854775807\tnaam\tNooit\tAliaa\n");
+    ClassRead read = onA.readClass();
+    QCOMPARE(read.list.find(ali.id)->name, QStringLiteral("Aliaa"));
+    QCOMPARE(read.list.find(bo.id)->name, QStringLiteral("Boris"));
+    QCOMPARE(read.list.find(bo.id)->number, QStringLiteral("77"));
+    QCOMPARE(read.problems,
+             QStringList{"In de groepsmap zijn 2 regels van de groepslijst onleesbaar; die zijn overgeslagen."});
+    Child renamed = *read.list.find(ali.id);
+    renamed.name = QStringLiteral("Alibaba");
+    QCOMPARE(onA.writeChange(*read.list.find(ali.id), renamed), QString());
+    QCOMPARE(onA.readClass().list.find(ali.id)->name, QStringLiteral("Alibaba"));
+    // Two real clashes: name and number changed on both without seeing the
+    // other's change.
+    const Child boris = *read.list.find(bo.id);
+    Child onAChange = boris;
+    onAChange.name = QStringLiteral("Bob");
+    onAChange.number = QStringLiteral("1");
+    Child onBChange = boris;
+    onBChange.name = QStringLiteral("Bobby");
+    onBChange.number = QStringLiteral("2");
+    QCOMPARE(onA.writeChange(boris, onAChange), QString());
+    QCOMPARE(onB.writeChange(boris, onBChange), QString());
+    read = onA.readClass();
+    const QString now = read.list.find(bo.id)->name;
+    QVERIFY(now == u"Bob" || now == u"Bobby");
+    QStringList clashes = read.problems.filter(QStringLiteral("Op twee computers"));
+    QCOMPARE(clashes.size(), 2);
+    QVERIFY(clashes[0].startsWith(QStringLiteral("Op twee computers is tegelijk de naam van ")));
+    QVERIFY(clashes[1].startsWith(QStringLiteral("Op twee computers is tegelijk het leerlingnummer van ")));
+}
+
+void TestGroep::removedChildStaysRemoved()
+{
+    QTemporaryDir dir;
+    const ClassFolder onA(dir.filePath(QStringLiteral("klas")), kPcA);
+    const ClassFolder onB(onA.path(), kPcB);
+    const ClassList list = makeClass(onA, {QStringLiteral("Zoë"), QStringLiteral("Bram")});
+    const QString zoe = list.findByName(QStringLiteral("Zoë"))->id;
+    QCOMPARE(onA.removeChild(zoe), QString());
+    // A synchronisation service brings her folder back with a copy.
+    QVERIFY(QDir().mkpath(onA.childFolder(zoe)));
+    writeFile(onA.childFolder(zoe) + QStringLiteral("/gegevens-") + kPcB.id + QStringLiteral(".txt"),
+              "1\t1\tnaam\tZoë\t\n");
+    bool gone = false;
+    QVERIFY(!onB.appendRecord(check(zoe, QStringLiteral("zon"), true), &gone));
+    QVERIFY(gone);
+    QVERIFY(!QFileInfo::exists(resultsFile(onA, zoe, kPcB)));
+    FolderRecorder recorder(onB, dir.filePath(QStringLiteral("lokaal")));
+    recorder.record(check(zoe, QStringLiteral("zon"), true));
+    recorder.flush();
+    QCOMPARE(recorder.waiting(), 0);  // dropped, not kept
+    QVERIFY(!QFileInfo::exists(resultsFile(onA, zoe, kPcB)));
+    QCOMPARE(onA.readClass().list.size(), 1);
+}
+
+void TestGroep::recordTwiceCountsOnce()
+{
+    QTemporaryDir dir;
+    const ClassFolder onA(dir.filePath(QStringLiteral("klas")), kPcA);
+    const ClassFolder onB(onA.path(), kPcB);
+    const ClassList list = makeClass(onA, {QStringLiteral("Ali")});
+    CheckRecord r = check(list.children()[0].id, QStringLiteral("kip"), true);
+    r.id = 0x1234;
+    QVERIFY(onA.appendRecord(r));
+    QVERIFY(onA.appendRecord(r));
+    QVERIFY(onB.appendRecord(r));
+    const RecordsRead read = onA.readRecords(list);
+    QCOMPARE(read.records.size(), 1);
+    QCOMPARE(read.problems, QStringList());
+}
+
+void TestGroep::folderChangeMovesRecords()
+{
+    QTemporaryDir dir;
+    const ClassFolder first(dir.filePath(QStringLiteral("eerste")), kPcA);
+    const ClassFolder second(dir.filePath(QStringLiteral("tweede")), kPcA);
+    const ClassList one = makeClass(first, {QStringLiteral("Ali")});
+    const ClassList two = makeClass(second, {QStringLiteral("Bo")});
+    chooseClassFolder(first.path());
+    {
+        ClassSession session;
+        session.setPlayer(one.children()[0]);
+        session.record(check({}, QStringLiteral("een"), true));
+        chooseClassFolder(second.path());
+        session.folderChanged();
+        QVERIFY(!session.player());
+        session.record(check({}, QStringLiteral("niemand"), true));  // nobody plays: dropped
+        session.setPlayer(two.children()[0]);
+        session.record(check({}, QStringLiteral("twee"), true));
+        session.recorder().flush();
+    }
+    chooseClassFolder({});
+    const RecordsRead inFirst = first.readRecords(one);
+    const RecordsRead inSecond = second.readRecords(two);
+    QCOMPARE(inFirst.records.size(), 1);
+    QCOMPARE(inFirst.records[0].word, QStringLiteral("een"));
+    QCOMPARE(inSecond.records.size(), 1);
+    QCOMPARE(inSecond.records[0].word, QStringLiteral("twee"));
 }
 
 int main(int argc, char *argv[])

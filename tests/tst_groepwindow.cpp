@@ -391,6 +391,7 @@ void TestGroepWindow::teacherWindowChangesReachTheFolder()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("klas"));
+    QVERIFY(QDir().mkpath(path));  // a folder given is never made by the program
     groep::ClassSession session(path);
     GroepWindow window(session);
     QCOMPARE(window.addChild(QStringLiteral("  René  ")), QString());

@@ -582,7 +582,6 @@ QString GroepWindow::addChild(const QString &name, const QString &sign, const QS
     // The class as kept is the one the rules just made (trimmed, a sign
     // proposed): the last child of the list.
     child = list.children().last();
-    QDir().mkpath(folder.path());
     const QString reason = folder.addChildren({child});
     changed(reason);
     return reason;
@@ -630,7 +629,6 @@ QString GroepWindow::importFile(const QString &path, QString *summary)
         *summary = groep::importSummary(children.value());
     if (children.value().added.isEmpty())
         return {};
-    QDir().mkpath(folder.path());
     const QString reason = folder.addChildren(children.value().added);
     changed(reason);
     return reason;

@@ -18,6 +18,7 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <numeric>
 
 namespace tobbelwerk::groep {
 
@@ -118,7 +119,8 @@ std::optional<DetailEvent> decodeDetailsLine(QByteArrayView line)
     DetailEvent event;
     bool ok = false;
     event.ms = parts[1].toLongLong(&ok);
-    if (!ok || event.ms < 0)
+    // Bounded, so that "one later than every change seen" still fits.
+    if (!ok || event.ms < 0 || event.ms > kMaxDetailsTime)
         return std::nullopt;
     event.field = QString::fromLatin1(parts[2]);
     if (event.field != kName && event.field != kSign && event.field != kNumber)
@@ -132,29 +134,120 @@ std::optional<DetailEvent> decodeDetailsLine(QByteArrayView line)
     return event;
 }
 
-// Every readable change to one child, from every computer's file, in the
-// order the computers wrote them (not yet sorted by time).
-QList<DetailEvent> readDetailEvents(const QString &folder, int *badLines, int *strangeEntries)
+// What reading found that is not the class, counted so that each kind is
+// told once, however often it occurs.
+struct Findings {
+    int badLines = 0;
+    int strange = 0;     // entries the program does not know
+    int links = 0;       // links, not followed
+    int notRegular = 0;  // pipes, devices, folders where a file belongs
+    int unreadable = 0;  // files that could not be opened or read
+    bool detailsBound = false;
+
+    void count(const LineFileRead &read)
+    {
+        if (read.readable)
+            return;
+        if (read.error == FileError::Link)
+            ++links;
+        else if (read.error == FileError::NotRegular)
+            ++notRegular;
+        else if (read.error != FileError::Missing)
+            ++unreadable;
+    }
+    void addTo(QStringList *problems) const
+    {
+        if (links > 0)
+            *problems << linkSentence(links);
+        if (notRegular > 0)
+            *problems << (notRegular == 1
+                              ? QStringLiteral("In de groepsmap staat 1 bestand dat geen gewoon bestand "
+                                               "is (bijvoorbeeld een pijp); dat is niet gelezen.")
+                              : QStringLiteral("In de groepsmap staan %1 bestanden die geen gewoon "
+                                               "bestand zijn (bijvoorbeeld een pijp); die zijn niet gelezen.")
+                                    .arg(notRegular));
+        if (unreadable > 0)
+            *problems
+                << (unreadable == 1
+                        ? QStringLiteral("In de groepsmap kon 1 bestand niet worden gelezen.")
+                        : QStringLiteral("In de groepsmap konden %1 bestanden niet worden gelezen.").arg(unreadable));
+        if (strange > 0)
+            *problems << QStringLiteral(
+                "In de groepsmap staan bestanden die niet van dit programma zijn; die zijn niet gelezen.");
+    }
+    static QString linkSentence(int count)
+    {
+        return count == 1
+                   ? QStringLiteral("In de groepsmap staat een snelkoppeling naar elders; die is niet gevolgd.")
+                   : QStringLiteral("In de groepsmap staan %1 snelkoppelingen naar elders; die zijn niet gevolgd.")
+                         .arg(count);
+    }
+};
+
+bool stopped(const std::atomic<bool> *stop)
 {
-    const QDir dir(folder);
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
+// A file the program leaves for a moment while it rewrites one (see
+// replaceFile), or after a crash in that moment.
+bool isReplacement(const QString &name)
+{
+    return (name.startsWith(kDetailsPrefix) || name.startsWith(kResultsPrefix))
+           && name.contains(QStringLiteral(".txt.neu-"));
+}
+
+// Every readable change to one child, from every computer's file, in the
+// order the computers wrote them (not yet sorted by time). `budget`: bytes
+// of details files the class may still read.
+QList<DetailEvent> readDetailEvents(const QString &folder, Findings *findings, qint64 *budget)
+{
     QList<DetailEvent> events;
     int files = 0;
-    for (const QString &file : dir.entryList({kDetailsPrefix + u'*'}, QDir::Files, QDir::Name)) {
-        const QString computer = computerOfFile(file, kDetailsPrefix);
-        if (computer.isEmpty() || ++files > kMaxComputerFiles) {
-            ++*strangeEntries;
+    int more = 0;
+    const QList<FolderEntry> entries = listFolder(folder, kMaxChildEntries, &more);
+    findings->strange += more;
+    for (const FolderEntry &entry : entries) {
+        const bool details = !computerOfFile(entry.name, kDetailsPrefix).isEmpty();
+        const bool results = !computerOfFile(entry.name, kResultsPrefix).isEmpty();
+        if (results)
+            continue;  // the records' reading tells what is wrong with these
+        if (entry.kind == EntryKind::Link) {
+            ++findings->links;
             continue;
         }
-        const LineFileRead lines = readLines(dir.filePath(file), kMaxDetailsFileBytes);
-        if (!lines.readable || lines.cut)
-            ++*badLines;
+        if (isReplacement(entry.name))
+            continue;
+        if (!details) {
+            ++findings->strange;
+            continue;
+        }
+        if (entry.kind != EntryKind::File) {
+            ++findings->notRegular;
+            continue;
+        }
+        if (++files > kMaxComputerFiles) {
+            ++findings->strange;
+            continue;
+        }
+        if (*budget <= 0) {
+            findings->detailsBound = true;
+            continue;
+        }
+        const LineFileRead lines =
+            readLines(QDir(folder).filePath(entry.name), std::min(kMaxDetailsFileBytes, *budget));
+        *budget -= lines.bytes.size();
+        findings->count(lines);
+        if (lines.cut)
+            ++findings->badLines;
         if (lines.tornEnd)
-            ++*badLines;
+            ++findings->badLines;
+        const QString computer = computerOfFile(entry.name, kDetailsPrefix);
         int order = 0;
         for (QByteArrayView line : lines.lines) {
             std::optional<DetailEvent> event = decodeDetailsLine(line);
             if (!event) {
-                ++*badLines;
+                ++findings->badLines;
                 continue;
             }
             event->computer = computer;
@@ -171,6 +264,69 @@ QString unreadableSentence(int lines, const QString &what)
                       : QStringLiteral("In de groepsmap zijn %1 regels van %2 onleesbaar; die zijn overgeslagen.")
                             .arg(lines)
                             .arg(what);
+}
+
+// "Emma", "Emma en Daan", "Emma, Daan en Cas".
+QString nameList(const QStringList &names)
+{
+    if (names.size() <= 1)
+        return names.value(0);
+    return names.first(names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" en ") + names.last();
+}
+
+bool isWord(const QString &word)
+{
+    return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+}
+
+// One child's results files, newest first (the newest are read first when
+// not all fit the bounds).
+struct ResultsFile {
+    QString path;
+    qint64 size = 0;
+    qint64 modified = 0;
+};
+QList<ResultsFile> resultsFiles(const QString &folder, Findings *findings, bool *tooMany)
+{
+    QList<ResultsFile> files;
+    for (const FolderEntry &entry : listFolder(folder, kMaxChildEntries)) {
+        if (computerOfFile(entry.name, kResultsPrefix).isEmpty())
+            continue;  // details and strange entries are the class list's to tell
+        if (entry.kind == EntryKind::Link) {
+            ++findings->links;
+            continue;
+        }
+        if (entry.kind != EntryKind::File) {
+            ++findings->notRegular;
+            continue;
+        }
+        if (files.size() == kMaxComputerFiles) {
+            *tooMany = true;
+            continue;
+        }
+        files.append({QDir(folder).filePath(entry.name), entry.size, entry.modified});
+    }
+    std::stable_sort(files.begin(), files.end(),
+                     [](const ResultsFile &a, const ResultsFile &b) { return a.modified > b.modified; });
+    return files;
+}
+
+// Shares of `budget` for wanted amounts: each gets what it wants up to one
+// common level, so a few large children never leave the others nothing.
+QList<qint64> fairShares(const QList<qint64> &wanted, qint64 budget)
+{
+    QList<qsizetype> order(wanted.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&wanted](qsizetype a, qsizetype b) { return wanted[a] < wanted[b]; });
+    QList<qint64> shares(wanted.size(), 0);
+    qint64 left = budget;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const qint64 level = left / qint64(order.size() - i);
+        const qint64 share = std::min(wanted[order[i]], level);
+        shares[order[i]] = share;
+        left -= share;
+    }
+    return shares;
 }
 
 }  // namespace
@@ -229,15 +385,19 @@ void chooseClassFolder(const QString &folder)
         settings.setValue(kTeacherKey, folder);
 }
 
+QString standardClassFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("groep"));
+}
+
 QString classFolderPath(const QString &commandLineFolder)
 {
     if (!commandLineFolder.isEmpty())
         return pickClassFolder(commandLineFolder, {}, {}, {});
     const QSettings system(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("tobbelwerk"),
                            QStringLiteral("groep"));
-    const QString standard =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("groep"));
-    return pickClassFolder({}, chosenClassFolder(), system.value(QStringLiteral("map")).toString(), standard);
+    return pickClassFolder({}, chosenClassFolder(), system.value(QStringLiteral("map")).toString(),
+                           standardClassFolder());
 }
 
 ClassFolder::ClassFolder(QString path, ComputerIdentity computer)
@@ -246,13 +406,56 @@ ClassFolder::ClassFolder(QString path, ComputerIdentity computer)
 
 bool ClassFolder::hasClass(const QString &path)
 {
-    QDirIterator it(QDir(path).filePath(kChildren), QDir::Dirs | QDir::NoDotAndDotDot);
+    const QString children = QDir(path).filePath(kChildren);
+    if (entryKind(children) != EntryKind::Folder)
+        return false;
+    QDirIterator it(children, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     return it.hasNext();
+}
+
+FolderState ClassFolder::state() const
+{
+    switch (folderState(m_path)) {
+    case FileError::None:
+        return FolderState::Reachable;
+    case FileError::Missing:
+        return FolderState::Missing;
+    case FileError::Permission:
+        return FolderState::NoAccess;
+    case FileError::NotRegular:
+        return FolderState::NotAFolder;
+    case FileError::Link:
+    case FileError::Other:
+        break;
+    }
+    return FolderState::Missing;
+}
+
+QString ClassFolder::unreachableReason() const
+{
+    const QString path = QDir::toNativeSeparators(m_path);
+    switch (state()) {
+    case FolderState::Reachable:
+        return {};
+    case FolderState::NotAFolder:
+        return QStringLiteral("De map van de groep (%1) is geen map maar een bestand.").arg(path);
+    case FolderState::NoAccess:
+        return QStringLiteral("De map van de groep (%1) mag niet worden geopend; vraag de beheerder om toegang.")
+            .arg(path);
+    case FolderState::Missing:
+        break;
+    }
+    return QStringLiteral("De map van de groep (%1) is nu niet bereikbaar.").arg(path);
+}
+
+bool ClassFolder::isStandard() const
+{
+    return QDir::cleanPath(m_path) == QDir::cleanPath(standardClassFolder());
 }
 
 bool ClassFolder::reachable() const
 {
-    return QFileInfo(m_path).isDir() && QFileInfo(QDir(m_path).filePath(kChildren)).isDir();
+    return state() == FolderState::Reachable && entryKind(QDir(m_path).filePath(kChildren)) == EntryKind::Folder;
 }
 
 QString ClassFolder::childFolder(const QString &childId) const
@@ -262,123 +465,217 @@ QString ClassFolder::childFolder(const QString &childId) const
 
 bool ClassFolder::isRemoved(const QString &childId) const
 {
-    return QFileInfo::exists(QDir(m_path).filePath(kRemoved + u'/' + childId));
+    return entryKind(QDir(m_path).filePath(kRemoved + u'/' + childId)) != EntryKind::Missing;
 }
 
-ClassRead ClassFolder::readClass() const
+ClassRead ClassFolder::readClass(const std::atomic<bool> *stop) const
 {
     ClassRead read;
-    const QDir children(QDir(m_path).filePath(kChildren));
-    const QStringList folders = children.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    if (state() != FolderState::Reachable) {
+        // The standard folder before the first class is no trouble.
+        if (!(isStandard() && state() == FolderState::Missing))
+            read.problems << unreachableReason();
+        return read;
+    }
+    Findings findings;
+    const QString childrenPath = QDir(m_path).filePath(kChildren);
+    const EntryKind childrenKind = entryKind(childrenPath);
+    if (childrenKind == EntryKind::Link)
+        ++findings.links;
+    else if (childrenKind != EntryKind::Folder && childrenKind != EntryKind::Missing)
+        ++findings.notRegular;
+    if (childrenKind != EntryKind::Folder) {
+        findings.addTo(&read.problems);
+        return read;
+    }
+    // Any entry named by her id marks a removed child.
     const QSet<QString> removed = [this] {
-        const QStringList list = QDir(QDir(m_path).filePath(kRemoved)).entryList(QDir::Files);
-        return QSet<QString>(list.begin(), list.end());
+        QSet<QString> ids;
+        for (const FolderEntry &entry : listFolder(QDir(m_path).filePath(kRemoved), 1000000))
+            ids.insert(entry.name);
+        return ids;
     }();
-    int badLines = 0;
-    int strangeEntries = 0;
-    int seen = 0;
-    for (const QString &id : folders) {
-        if (!isChildId(id)) {
-            ++strangeEntries;
+    int more = 0;
+    QStringList folders;
+    for (const FolderEntry &entry : listFolder(childrenPath, 1000000, &more)) {
+        if (!isChildId(entry.name)) {
+            ++findings.strange;
             continue;
         }
-        if (removed.contains(id))
+        if (removed.contains(entry.name))
             continue;  // a removed child's files, brought back by a synchronisation
-        if (++seen > kMaxChildFolders) {
-            read.problems << QStringLiteral("De groepsmap heeft meer dan %1 kinderen; de rest is niet gelezen.")
-                                 .arg(kMaxChildFolders);
+        if (entry.kind == EntryKind::Link)
+            ++findings.links;
+        else if (entry.kind != EntryKind::Folder)
+            ++findings.strange;
+        else
+            folders << entry.name;
+    }
+    findings.strange += more;
+    const qsizetype allFolders = folders.size();
+    // Folders of a damaged class beyond this are not even opened.
+    const qsizetype unopened = std::max<qsizetype>(0, folders.size() - kMaxChildFolders);
+    folders = folders.first(folders.size() - unopened);
+
+    struct Candidate {
+        Child child;
+        qint64 added = 0;  // the time of her first change: which children came first
+        QStringList clashes;
+        QHash<QString, QString> state;
+    };
+    QList<Candidate> candidates;
+    int unusableNames = 0;
+    qint64 detailsBudget = kMaxClassDetailsBytes;
+    for (const QString &id : folders) {
+        if (stopped(stop)) {
+            read.stopped = true;
             break;
         }
-        QList<DetailEvent> events = readDetailEvents(children.filePath(id), &badLines, &strangeEntries);
+        QList<DetailEvent> events = readDetailEvents(childrenPath + u'/' + id, &findings, &detailsBudget);
         std::stable_sort(events.begin(), events.end(), [](const DetailEvent &a, const DetailEvent &b) {
             return std::tie(a.ms, a.computer, a.order) < std::tie(b.ms, b.computer, b.order);
         });
-        QHash<QString, QString> state;
-        QStringList clashes;
+        Candidate candidate;
+        candidate.added = events.isEmpty() ? kMaxDetailsTime : events.first().ms;
         for (const DetailEvent &event : events) {
-            const auto it = state.constFind(event.field);
+            const auto it = candidate.state.constFind(event.field);
             // The change was made without knowing of another computer's
             // change to the same field: the later one counts, and the
             // teacher is told.
-            if (it != state.constEnd() && *it != event.was && *it != event.value && !clashes.contains(event.field))
-                clashes << event.field;
-            state.insert(event.field, event.value);
+            if (it != candidate.state.constEnd() && *it != event.was && *it != event.value
+                && !candidate.clashes.contains(event.field))
+                candidate.clashes << event.field;
+            candidate.state.insert(event.field, event.value);
         }
-        Child child;
+        Child &child = candidate.child;
         child.id = id;
-        child.name = cleanName(state.value(kName));
-        child.sign = state.value(kSign);
-        child.number = state.value(kNumber);
+        child.name = cleanName(candidate.state.value(kName));
+        child.sign = candidate.state.value(kSign);
+        child.number = candidate.state.value(kNumber);
         if (!checkName(child.name).isEmpty()) {
-            read.problems << QStringLiteral(
-                "Een kind in de groepsmap heeft geen bruikbare naam; het staat niet in de lijst.");
+            ++unusableNames;
             continue;
         }
         if (!checkNumber(child.number).isEmpty())
             child.number.clear();
         if (!isSign(child.sign))
             child.sign.clear();
-        for (const QString &field : clashes) {
+        candidates.append(std::move(candidate));
+    }
+    // A class holds at most kMaxChildren: the first ones added (the same on
+    // every computer), so that a second import or a stranger's folders do
+    // not push out the class.
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
+        return std::tie(a.added, a.child.id) < std::tie(b.added, b.child.id);
+    });
+    const qsizetype leftOut = std::max<qsizetype>(0, candidates.size() - kMaxChildren) + unopened;
+    if (candidates.size() > kMaxChildren)
+        candidates.resize(kMaxChildren);
+    for (const Candidate &candidate : std::as_const(candidates)) {
+        const Child &child = candidate.child;
+        for (const QString &field : candidate.clashes) {
             read.problems << QStringLiteral("Op twee computers is tegelijk %1 van %2 veranderd; nu geldt: %3.")
                                  .arg(field == kName   ? QStringLiteral("de naam")
                                       : field == kSign ? QStringLiteral("het plaatje")
                                                        : QStringLiteral("het leerlingnummer"),
                                       child.name,
-                                      state.value(field).isEmpty() ? QStringLiteral("geen") : state.value(field));
+                                      candidate.state.value(field).isEmpty() ? QStringLiteral("geen")
+                                                                             : candidate.state.value(field));
         }
         read.list.insertAsRead(child);
     }
     read.list.sortByName();
-    // Two computers may each have given a sign or a name at the same moment.
+    if (leftOut > 0)
+        read.problems << QStringLiteral("In de groepsmap staan %1 kinderen, meer dan de %2 van een groep; de %3 die "
+                                        "het laatst zijn toegevoegd, staan niet in de lijst.")
+                             .arg(allFolders)
+                             .arg(kMaxChildren)
+                             .arg(leftOut);
+    if (unusableNames == 1)
+        read.problems << QStringLiteral(
+            "Een kind in de groepsmap heeft geen bruikbare naam; het staat niet in de lijst.");
+    else if (unusableNames > 1)
+        read.problems << QStringLiteral("%1 kinderen in de groepsmap hebben geen bruikbare naam; ze staan niet in de "
+                                        "lijst.")
+                             .arg(unusableNames);
+    // Two computers may each have given a sign or a name at the same moment
+    // (two imports at once).
+    QStringList withoutSign;
+    QStringList namesSeen;
+    QStringList twice;
     QStringList signsSeen;
+    QStringList signsTwice;
     for (const Child &child : read.list.children()) {
+        const QString key = child.name.toCaseFolded();
+        if (namesSeen.contains(key)) {
+            if (!twice.contains(child.name, Qt::CaseInsensitive))
+                twice << child.name;
+        }
+        namesSeen << key;
         if (child.sign.isEmpty())
-            read.problems << QStringLiteral("%1 heeft nog geen plaatje; kies er een.").arg(child.name);
-        else if (signsSeen.contains(child.sign))
-            read.problems << QStringLiteral(
-                                 "Het plaatje %1 hoort bij twee kinderen; geef een van hen een ander plaatje.")
-                                 .arg(child.sign);
+            withoutSign << child.name;
+        else if (signsSeen.contains(child.sign) && !signsTwice.contains(child.sign))
+            signsTwice << child.sign;
         signsSeen << child.sign;
     }
-    if (badLines > 0)
-        read.problems << unreadableSentence(badLines, QStringLiteral("de groepslijst"));
-    if (strangeEntries > 0)
-        read.problems << QStringLiteral(
-            "In de groepsmap staan bestanden die niet van dit programma zijn; die zijn niet gelezen.");
+    if (withoutSign.size() == 1)
+        read.problems << QStringLiteral("%1 heeft nog geen plaatje; kies er een.").arg(withoutSign.first());
+    else if (withoutSign.size() > 1)
+        read.problems << QStringLiteral("%1 hebben nog geen plaatje; kies er een.").arg(nameList(withoutSign));
+    for (const QString &sign : signsTwice)
+        read.problems
+            << QStringLiteral("Het plaatje %1 hoort bij twee kinderen; geef een van hen een ander plaatje.").arg(sign);
+    if (twice.size() == 1)
+        read.problems << QStringLiteral("Dit kind staat twee keer in de groep: %1.").arg(twice.first());
+    else if (twice.size() > 1)
+        read.problems
+            << QStringLiteral("Deze kinderen staan twee keer in de groep: %1.").arg(twice.join(QStringLiteral(", ")));
+    if (findings.badLines > 0)
+        read.problems << unreadableSentence(findings.badLines, QStringLiteral("de groepslijst"));
+    if (findings.detailsBound)
+        read.problems << QStringLiteral("De groepslijst in de groepsmap is te groot; niet alles is gelezen.");
+    findings.addTo(&read.problems);
+    read.problems.removeDuplicates();
     return read;
 }
 
-RecordsRead ClassFolder::readRecords(const Child &child) const
+namespace {
+
+// One child's records from her files, at most `budget` bytes of them.
+void readChildRecords(const Child &child, const QList<ResultsFile> &files, qint64 budget, const std::atomic<bool> *stop,
+                      RecordsRead *read, Findings *findings, bool *overBound, int *badLines, bool *tooLarge)
 {
-    RecordsRead read;
-    const QDir dir(childFolder(child.id));
     QSet<quint64> seen;
-    int badLines = 0;
-    int files = 0;
-    for (const QString &file : dir.entryList({kResultsPrefix + u'*'}, QDir::Files, QDir::Name)) {
-        if (computerOfFile(file, kResultsPrefix).isEmpty())
-            continue;
-        if (++files > kMaxComputerFiles) {
-            read.problems << QStringLiteral(
-                                 "De resultaten van %1 staan in meer dan %2 bestanden; de rest is niet gelezen.")
-                                 .arg(child.name)
-                                 .arg(kMaxComputerFiles);
-            break;
+    for (const ResultsFile &file : files) {
+        if (stopped(stop)) {
+            read->stopped = true;
+            return;
         }
-        const LineFileRead lines = readLines(dir.filePath(file), kMaxResultsFileBytes);
-        if (!lines.readable)
-            read.problems
-                << QStringLiteral("Een bestand met resultaten van %1 kon niet worden gelezen.").arg(child.name);
-        if (lines.cut)
-            read.problems << QStringLiteral(
-                                 "Een bestand met resultaten van %1 is te groot; alleen het begin is gelezen.")
-                                 .arg(child.name);
+        if (budget <= 0) {
+            *overBound = true;
+            return;
+        }
+        const qint64 limit = std::min(kMaxResultsFileBytes, budget);
+        const LineFileRead lines = readLines(file.path, limit);
+        budget -= lines.bytes.size();
+        findings->count(lines);
+        if (lines.cut) {
+            if (limit < kMaxResultsFileBytes)
+                *overBound = true;
+            else
+                *tooLarge = true;
+        }
         if (lines.tornEnd)
-            ++badLines;
+            ++*badLines;
+        int count = 0;
         for (QByteArrayView line : lines.lines) {
+            if (++count % 1024 == 0 && stopped(stop)) {
+                read->stopped = true;
+                return;
+            }
             std::optional<CheckRecord> record = decodeRecordLine(line, child.id);
-            if (!record) {
-                ++badLines;
+            if (!record || !isWord(record->word)) {
+                ++*badLines;
                 continue;
             }
             // The same record twice: written again from the queue after a
@@ -386,29 +683,72 @@ RecordsRead ClassFolder::readRecords(const Child &child) const
             if (seen.contains(record->id))
                 continue;
             seen.insert(record->id);
-            read.records.append(std::move(*record));
+            read->records.append(std::move(*record));
         }
     }
-    if (badLines > 0)
-        read.problems << unreadableSentence(badLines, QStringLiteral("de resultaten van %1").arg(child.name));
-    return read;
 }
 
-RecordsRead ClassFolder::readRecords(const ClassList &list) const
+}  // namespace
+
+RecordsRead ClassFolder::readRecords(const Child &child, const std::atomic<bool> *stop) const
 {
-    QList<RecordsRead> each;
-    qsizetype total = 0;
-    for (const Child &child : list.children()) {
-        each.append(readRecords(child));
-        total += each.last().records.size();
-    }
+    ClassList one;
+    one.insertAsRead(child);
+    return readRecords(one, stop);
+}
+
+RecordsRead ClassFolder::readRecords(const ClassList &list, const std::atomic<bool> *stop) const
+{
     RecordsRead all;
-    all.records.reserve(total);
-    for (RecordsRead &one : each) {
-        for (CheckRecord &record : one.records)
-            all.records.append(std::move(record));
-        all.problems += one.problems;
+    Findings findings;
+    // First only the sizes: which part of each child's files fits the
+    // bounds is known before a byte is read.
+    QList<QList<ResultsFile>> files;
+    QList<qint64> wanted;
+    QStringList tooManyFiles;
+    for (const Child &child : list.children()) {
+        bool tooMany = false;
+        files.append(entryKind(childFolder(child.id)) == EntryKind::Folder
+                         ? resultsFiles(childFolder(child.id), &findings, &tooMany)
+                         : QList<ResultsFile>());
+        if (tooMany)
+            tooManyFiles << child.name;
+        qint64 size = 0;
+        for (const ResultsFile &file : files.last())
+            size += std::min(file.size, kMaxResultsFileBytes);
+        wanted.append(std::min(size, kMaxChildResultsBytes));
     }
+    const QList<qint64> shares = fairShares(wanted, kMaxClassResultsBytes);
+    QStringList overBound;
+    QStringList tooLarge;
+    for (qsizetype i = 0; i < list.children().size() && !all.stopped; ++i) {
+        const Child &child = list.children()[i];
+        int badLines = 0;
+        bool over = false;
+        bool large = false;
+        // A file may have grown since its size was seen: the share bounds it.
+        const qint64 budget = shares[i] < wanted[i] ? shares[i] : kMaxChildResultsBytes;
+        readChildRecords(child, files[i], budget, stop, &all, &findings, &over, &badLines, &large);
+        if (over || wanted[i] > shares[i])
+            overBound << child.name;
+        if (large)
+            tooLarge << child.name;
+        if (badLines > 0)
+            all.problems << unreadableSentence(badLines, QStringLiteral("de resultaten van %1").arg(child.name));
+    }
+    if (!overBound.isEmpty())
+        all.problems << QStringLiteral("Van %1 staan meer resultaten in de groepsmap dan in één keer worden gelezen; "
+                                       "de nieuwste zijn gelezen (wis oude resultaten om alles te zien).")
+                            .arg(nameList(overBound));
+    if (!tooLarge.isEmpty())
+        all.problems << QStringLiteral("Een bestand met resultaten van %1 is te groot; alleen het begin is gelezen.")
+                            .arg(nameList(tooLarge));
+    if (!tooManyFiles.isEmpty())
+        all.problems << QStringLiteral("De resultaten van %1 staan in meer dan %2 bestanden; de rest is niet gelezen.")
+                            .arg(nameList(tooManyFiles))
+                            .arg(kMaxComputerFiles);
+    findings.addTo(&all.problems);
+    all.problems.removeDuplicates();
     return all;
 }
 
@@ -416,27 +756,36 @@ QString ClassFolder::addChildren(const QList<Child> &children) const
 {
     const QString notWritten =
         QStringLiteral("De groep kon niet worden bewaard in %1.").arg(QDir::toNativeSeparators(m_path));
-    if (!QFileInfo(m_path).isDir())
-        return QStringLiteral("De map van de groep is er niet: %1.").arg(QDir::toNativeSeparators(m_path));
-    if (!QDir(m_path).mkpath(kChildren))
+    if (state() != FolderState::Reachable) {
+        // Only the standard folder is made, for the teacher's first class;
+        // a share that is not there now is never made on the local disk.
+        if (!(isStandard() && state() == FolderState::Missing))
+            return unreachableReason();
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        if (!makeFolder(m_path, FileModes().folder))
+            return notWritten;
+    }
+    const FileModes modes = modesFor(m_path);
+    const QString childrenPath = QDir(m_path).filePath(kChildren);
+    if (entryKind(childrenPath) == EntryKind::Link)
+        return Findings::linkSentence(1);
+    if (!makeFolder(childrenPath, modes.folder))
         return notWritten;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QStringList made;
     for (const Child &child : children) {
         const QString folder = childFolder(child.id);
-        if (QFileInfo::exists(folder) || !QDir().mkdir(folder)) {
-            for (const QString &done : made)
-                QDir(done).removeRecursively();
-            return notWritten;
+        bool ok = entryKind(folder) == EntryKind::Missing && makeFolder(folder, modes.folder);
+        if (ok) {
+            made << folder;
+            const QByteArray lines = detailsLine(now, kName, child.name, {}) + detailsLine(now, kSign, child.sign, {})
+                                     + detailsLine(now, kNumber, child.number, {});
+            ok = replaceFile(QDir(folder).filePath(kDetailsPrefix + m_computer.id + kSuffix), lines, modes.file)
+                 == FileError::None;
         }
-        made << folder;
-        QSaveFile file(QDir(folder).filePath(kDetailsPrefix + m_computer.id + kSuffix));
-        const bool ok = file.open(QIODevice::WriteOnly) && file.write(detailsLine(now, kName, child.name, {})) > 0
-                        && file.write(detailsLine(now, kSign, child.sign, {})) > 0
-                        && file.write(detailsLine(now, kNumber, child.number, {})) > 0 && file.commit();
         if (!ok) {
             for (const QString &done : made)
-                QDir(done).removeRecursively();
+                removeTree(done);
             return notWritten;
         }
     }
@@ -445,14 +794,22 @@ QString ClassFolder::addChildren(const QList<Child> &children) const
 
 QString ClassFolder::writeChange(const Child &before, const Child &after) const
 {
-    if (isRemoved(before.id) || !QFileInfo(childFolder(before.id)).isDir())
+    if (state() != FolderState::Reachable)
+        return unreachableReason();
+    const QString folder = childFolder(before.id);
+    const EntryKind kind = entryKind(folder);
+    if (kind == EntryKind::Link)
+        return Findings::linkSentence(1);
+    if (isRemoved(before.id) || kind != EntryKind::Folder)
         return QStringLiteral("%1 staat niet meer in de groep.").arg(before.name);
     // Later than every change this computer has seen, even when its clock is
     // behind another computer's: a change made knowing another stays after it.
     qint64 now = QDateTime::currentMSecsSinceEpoch();
-    int ignored = 0;
-    for (const DetailEvent &event : readDetailEvents(childFolder(before.id), &ignored, &ignored))
+    Findings ignored;
+    qint64 budget = kMaxClassDetailsBytes;
+    for (const DetailEvent &event : readDetailEvents(folder, &ignored, &budget))
         now = std::max(now, event.ms + 1);
+    now = std::min(now, kMaxDetailsTime);
     QByteArray lines;
     if (after.name != before.name)
         lines += detailsLine(now, kName, after.name, before.name);
@@ -462,28 +819,51 @@ QString ClassFolder::writeChange(const Child &before, const Child &after) const
         lines += detailsLine(now, kNumber, after.number, before.number);
     if (lines.isEmpty())
         return {};
-    if (!appendLine(QDir(childFolder(before.id)).filePath(kDetailsPrefix + m_computer.id + kSuffix), lines))
-        return QStringLiteral("De verandering kon niet worden bewaard in %1.").arg(QDir::toNativeSeparators(m_path));
-    return {};
+    const FileError error =
+        appendLine(QDir(folder).filePath(kDetailsPrefix + m_computer.id + kSuffix), lines, modesFor(m_path).file);
+    switch (error) {
+    case FileError::None:
+        return {};
+    case FileError::Link:
+        return Findings::linkSentence(1);
+    case FileError::Permission:
+        return appendProblem(AppendResult::NotAllowed);
+    case FileError::NotRegular:
+        return appendProblem(AppendResult::NotAFile);
+    case FileError::Missing:
+    case FileError::Other:
+        break;
+    }
+    return QStringLiteral("De verandering kon niet worden bewaard in %1.").arg(QDir::toNativeSeparators(m_path));
 }
 
 QString ClassFolder::removeChild(const QString &childId) const
 {
     if (!isChildId(childId))
         return QStringLiteral("Dit kind staat niet in de groep.");
+    if (state() != FolderState::Reachable)
+        return unreachableReason();
     const QString notRemoved =
         QStringLiteral("Niet alles van dit kind kon worden gewist uit %1.").arg(QDir::toNativeSeparators(m_path));
-    const QString mark = QDir(m_path).filePath(kRemoved + u'/' + childId);
+    const FileModes modes = modesFor(m_path);
+    const QString removedPath = QDir(m_path).filePath(kRemoved);
+    if (entryKind(removedPath) == EntryKind::Link)
+        return Findings::linkSentence(1);
     // The mark first: from then on no computer writes for her again.
-    if (!QDir(m_path).mkpath(kRemoved))
+    if (!makeFolder(removedPath, modes.folder))
         return notRemoved;
-    QFile markFile(mark);
-    if (!markFile.exists() && !(markFile.open(QIODevice::WriteOnly) && markFile.flush()))
+    const QString mark = removedPath + u'/' + childId;
+    if (entryKind(mark) == EntryKind::Missing && replaceFile(mark, {}, modes.file) != FileError::None)
         return notRemoved;
-    markFile.close();
+    // Removed without following a link: a link in her place goes itself,
+    // never what it points to.
     const QString folder = childFolder(childId);
-    if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively())
+    const bool wasLink = entryKind(folder) == EntryKind::Link;
+    if (!removeTree(folder))
         return notRemoved;
+    if (wasLink)
+        return QStringLiteral("De map van dit kind was een snelkoppeling naar elders; alleen de snelkoppeling is "
+                              "gewist, niet wat erachter staat.");
     return {};
 }
 
@@ -491,15 +871,32 @@ QString ClassFolder::eraseResultsBefore(QDate day, int *removed) const
 {
     int count = 0;
     bool failed = false;
-    const QDir children(QDir(m_path).filePath(kChildren));
-    for (const QString &id : children.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (!isChildId(id))
+    Findings findings;
+    if (state() != FolderState::Reachable) {
+        if (removed)
+            *removed = 0;
+        return unreachableReason();
+    }
+    const FileModes modes = modesFor(m_path);
+    const QString childrenPath = QDir(m_path).filePath(kChildren);
+    const EntryKind childrenKind = entryKind(childrenPath);
+    if (childrenKind == EntryKind::Link)
+        ++findings.links;
+    for (const FolderEntry &child :
+         childrenKind == EntryKind::Folder ? listFolder(childrenPath, 1000000) : QList<FolderEntry>()) {
+        if (!isChildId(child.name))
             continue;
-        const QDir dir(children.filePath(id));
-        for (const QString &file : dir.entryList({kResultsPrefix + u'*'}, QDir::Files)) {
-            if (computerOfFile(file, kResultsPrefix).isEmpty())
-                continue;
-            const LineFileRead lines = readLines(dir.filePath(file), kMaxResultsFileBytes);
+        if (child.kind == EntryKind::Link) {
+            ++findings.links;
+            continue;
+        }
+        if (child.kind != EntryKind::Folder)
+            continue;
+        const QString folder = childrenPath + u'/' + child.name;
+        bool tooMany = false;
+        for (const ResultsFile &file : resultsFiles(folder, &findings, &tooMany)) {
+            const LineFileRead lines = readLines(file.path, kMaxResultsFileBytes);
+            findings.count(lines);
             if (!lines.readable || lines.cut) {
                 failed = true;
                 continue;
@@ -507,7 +904,7 @@ QString ClassFolder::eraseResultsBefore(QDate day, int *removed) const
             QByteArray kept;
             int dropped = 0;
             for (QByteArrayView line : lines.lines) {
-                const std::optional<CheckRecord> record = decodeRecordLine(line, id);
+                const std::optional<CheckRecord> record = decodeRecordLine(line, child.name);
                 if (record && record->when.date() < day) {
                     ++dropped;
                     continue;
@@ -517,8 +914,8 @@ QString ClassFolder::eraseResultsBefore(QDate day, int *removed) const
             }
             if (dropped == 0)
                 continue;
-            QSaveFile save(dir.filePath(file));
-            if (save.open(QIODevice::WriteOnly) && save.write(kept) == kept.size() && save.commit())
+            // The file keeps the mode it had when it was the program's own.
+            if (replaceFile(file.path, kept, modes.file) == FileError::None)
                 count += dropped;
             else
                 failed = true;
@@ -526,25 +923,87 @@ QString ClassFolder::eraseResultsBefore(QDate day, int *removed) const
     }
     if (removed)
         *removed = count;
-    if (failed)
+    if (findings.links > 0)
+        return Findings::linkSentence(findings.links);
+    if (failed || findings.notRegular > 0)
         return QStringLiteral("Niet alle oude resultaten konden worden gewist uit %1.")
             .arg(QDir::toNativeSeparators(m_path));
     return {};
 }
 
+AppendResult ClassFolder::appendLineFor(const QString &childId, const QByteArray &line) const
+{
+    if (!reachable())
+        return AppendResult::Unreachable;
+    if (isRemoved(childId))
+        return AppendResult::ChildRemoved;
+    const QString folder = childFolder(childId);
+    switch (entryKind(folder)) {
+    case EntryKind::Folder:
+        break;
+    case EntryKind::Missing:
+        // Not yet synchronised, or moved for a moment: only her mark in
+        // verwijderd/ says she was removed.
+        return AppendResult::ChildMissing;
+    case EntryKind::Link:
+    case EntryKind::File:
+    case EntryKind::Other:
+        return AppendResult::NotAFile;
+    }
+    switch (appendLine(QDir(folder).filePath(kResultsPrefix + m_computer.id + kSuffix), line, modesFor(m_path).file)) {
+    case FileError::None:
+        return AppendResult::Written;
+    case FileError::Permission:
+        return AppendResult::NotAllowed;
+    case FileError::Link:
+    case FileError::NotRegular:
+        return AppendResult::NotAFile;
+    case FileError::Missing:
+        return AppendResult::ChildMissing;
+    case FileError::Other:
+        break;
+    }
+    return AppendResult::Failed;
+}
+
+QString ClassFolder::appendProblem(AppendResult result) const
+{
+    const QString path = QDir::toNativeSeparators(m_path);
+    switch (result) {
+    case AppendResult::Written:
+    case AppendResult::ChildRemoved:
+        return {};
+    case AppendResult::Unreachable:
+        return reachable() ? QStringLiteral("De map van de groep (%1) is nu niet bereikbaar.").arg(path)
+               : state() == FolderState::Reachable
+                   ? QStringLiteral("In de map van de groep (%1) staat nu geen groep.").arg(path)
+                   : unreachableReason();
+    case AppendResult::ChildMissing:
+        return QStringLiteral("De map van een kind staat (nog) niet in de map van de groep (%1); haar resultaten "
+                              "wachten tot die er is.")
+            .arg(path);
+    case AppendResult::NotAllowed:
+        return QStringLiteral("Tobbelwerk mag niet schrijven in de map van de groep (%1); vraag de beheerder om "
+                              "schrijfrechten. De resultaten wachten tot dan.")
+            .arg(path);
+    case AppendResult::NotAFile:
+        return QStringLiteral("In de map van de groep (%1) staat een snelkoppeling of een vreemd bestand waar "
+                              "resultaten horen; de resultaten wachten.")
+            .arg(path);
+    case AppendResult::Failed:
+        break;
+    }
+    return QStringLiteral("De resultaten konden niet in de map van de groep (%1) worden bewaard; ze wachten tot het "
+                          "weer lukt.")
+        .arg(path);
+}
+
 bool ClassFolder::appendRecordLine(const QString &childId, const QByteArray &line, bool *childGone) const
 {
+    const AppendResult result = appendLineFor(childId, line);
     if (childGone)
-        *childGone = false;
-    const QString folder = childFolder(childId);
-    if (!reachable())
-        return false;
-    if (isRemoved(childId) || !QFileInfo(folder).isDir()) {
-        if (childGone)
-            *childGone = true;
-        return false;
-    }
-    return appendLine(QDir(folder).filePath(kResultsPrefix + m_computer.id + kSuffix), line);
+        *childGone = result == AppendResult::ChildRemoved;
+    return result == AppendResult::Written;
 }
 
 bool ClassFolder::appendRecord(const CheckRecord &record, bool *childGone) const

@@ -17,6 +17,8 @@
 #include <QDate>
 #include <QStringList>
 
+#include <atomic>
+
 namespace tobbelwerk::groep {
 
 // This computer among the others of the class.
@@ -45,16 +47,43 @@ void chooseClassFolder(const QString &folder);  // empty: back to the default
 // The pure rule of the above.
 QString pickClassFolder(const QString &commandLine, const QString &teacher, const QString &system,
                         const QString &standard);
+// "groep" in the user's data folder: the only class folder the program
+// ever makes (when the teacher makes her first class). Needs the
+// application name set.
+QString standardClassFolder();
 
 // Read from the folder: what could be read, and one Dutch sentence for
-// each part that could not.
+// each part that could not (each kind of trouble once, however often).
 struct ClassRead {
     ClassList list;
     QStringList problems;
+    bool stopped = false;  // the reading was stopped: the list is not whole
 };
 struct RecordsRead {
     QList<CheckRecord> records;
     QStringList problems;
+    bool stopped = false;  // the reading was stopped: records are missing
+};
+
+// Whether the class folder can be used now. A share that is not mounted, a
+// cloud folder not yet synchronised or a folder renamed by a colleague is
+// not made again: only the standard folder is ever made.
+enum class FolderState {
+    Reachable,   // a folder (the path itself may be a link: a mapped share)
+    Missing,     // nothing there
+    NotAFolder,  // a file or something else where the folder belongs
+    NoAccess,    // this account may not look into it
+};
+
+// What became of one record handed to the folder.
+enum class AppendResult {
+    Written,
+    ChildRemoved,  // verwijderd/<id> is there: never written, dropped
+    Unreachable,   // the class folder is not there now: waits
+    ChildMissing,  // her folder is not there (yet): waits
+    NotAllowed,    // no permission (EACCES, EPERM, read-only): waits
+    NotAFile,      // a link, a pipe or a device where her file belongs: waits
+    Failed,        // full, input/output error: waits
 };
 
 class ClassFolder
@@ -68,12 +97,22 @@ public:
     // Whether a class exists in the folder, from one directory listing; reads
     // no file. Used at start, so it stays cheap.
     static bool hasClass(const QString &path);
-    // The folder itself is there (a share that is gone is not).
+    // The folder itself is there (a share that is gone is not) and holds a
+    // class (`kinderen/`, a folder, not a link).
     bool reachable() const;
+    FolderState state() const;
+    // One Dutch sentence for the teacher when state() is not Reachable
+    // ("De map van de groep (…) is nu niet bereikbaar."), else empty.
+    QString unreachableReason() const;
+    // This is the standard folder (standardClassFolder()).
+    bool isStandard() const;
 
-    ClassRead readClass() const;
-    RecordsRead readRecords(const ClassList &list) const;
-    RecordsRead readRecords(const Child &child) const;
+    // Reading returns soon after `*stop` turns true (set by another thread),
+    // with what was read so far and `stopped` set. Bounded in time and memory
+    // by the limits of limits.h, also for a folder filled by someone else.
+    ClassRead readClass(const std::atomic<bool> *stop = nullptr) const;
+    RecordsRead readRecords(const ClassList &list, const std::atomic<bool> *stop = nullptr) const;
+    RecordsRead readRecords(const Child &child, const std::atomic<bool> *stop = nullptr) const;
 
     // The teacher's changes. Each returns the Dutch reason it failed, or an
     // empty string. Adding is all or nothing.
@@ -88,10 +127,14 @@ public:
     QString eraseResultsBefore(QDate day, int *removed = nullptr) const;
 
     // One record, appended to this computer's results file of the child.
-    // False when the folder cannot take it now (gone, read-only, full) or
-    // the child is no longer in the class (`childGone` then true).
+    // False when the folder cannot take it now (gone, read-only, full, her
+    // folder not there yet) or the child was removed (`childGone` then
+    // true: only verwijderd/<id> says so).
     bool appendRecord(const CheckRecord &record, bool *childGone = nullptr) const;
     bool appendRecordLine(const QString &childId, const QByteArray &line, bool *childGone = nullptr) const;
+    AppendResult appendLineFor(const QString &childId, const QByteArray &line) const;
+    // The Dutch sentence for the teacher about a record that was not written.
+    QString appendProblem(AppendResult result) const;
 
     QString childFolder(const QString &childId) const;
     bool isRemoved(const QString &childId) const;

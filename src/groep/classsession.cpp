@@ -31,9 +31,9 @@ bool ClassSession::hasClass() const
     return ClassFolder::hasClass(folderPath());
 }
 
-ClassRead ClassSession::readClass()
+ClassRead ClassSession::readClass(const std::atomic<bool> *stop)
 {
-    ClassRead read = folder().readClass();
+    ClassRead read = folder().readClass(stop);
     read.list.sortByName();
     return read;
 }

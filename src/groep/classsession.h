@@ -28,8 +28,9 @@ public:
     ClassFolder folder();
     // Whether the folder holds a class (one directory listing).
     bool hasClass() const;
-    // The class, read now; its children by name.
-    ClassRead readClass();
+    // The class, read now; its children by name. `stop`: see
+    // ClassFolder::readClass.
+    ClassRead readClass(const std::atomic<bool> *stop = nullptr);
 
     // The teacher chose another class folder (kept in the settings by her
     // window): records written from now go there.

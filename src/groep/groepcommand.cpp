@@ -52,8 +52,9 @@ int importClass(const QString &csvPath, ClassFolder &folder, bool folderGiven, Q
         *err += QStringLiteral("%1: %2 Er is niets veranderd.\n").arg(native(csvPath), children.reason());
         return kExitBadRequest;
     }
+    // Only the standard folder is made (by addChildren); a share that is
+    // not there is never made on the local disk.
     if (!children.value().added.isEmpty()) {
-        QDir().mkpath(folder.path());
         if (const QString reason = folder.addChildren(children.value().added); !reason.isEmpty()) {
             *err += reason + u'\n';
             return kExitNotWritten;

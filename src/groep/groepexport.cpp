@@ -92,6 +92,11 @@ QByteArray exportCsv(const ClassList &list, const QList<CheckRecord> &records)
 ExportWritten writeExportFile(const ClassFolder &folder, const QString &path)
 {
     ExportWritten written;
+    if (folder.state() != FolderState::Reachable) {
+        written.error = folder.unreachableReason();
+        written.noClass = true;
+        return written;
+    }
     if (!ClassFolder::hasClass(folder.path())) {
         written.error = QStringLiteral("Er is geen groep in %1.").arg(QDir::toNativeSeparators(folder.path()));
         written.noClass = true;

@@ -22,6 +22,21 @@ constexpr qint64 kMaxResultsFileBytes = 32 * 1024 * 1024;  // one child's checks
 constexpr int kMaxLineBytes = 2048;
 constexpr int kMaxChildFolders = 400;   // removed children leave none; a bound on a damaged folder
 constexpr int kMaxComputerFiles = 100;  // of each kind in one child's folder: computers of a class
+constexpr int kMaxChildEntries = 2 * kMaxComputerFiles + 50;  // anything in a child's folder that is looked at
+// All results files together. A record line is about 100 bytes (64 at the
+// shortest, up to 300 with the longest names). One child: 4 MiB, about
+// 40,000 checks: two school years of 200 days with 100 checks a day. One
+// class: 16 MiB, 40 children with 4,000 checks each (20 a day for a school
+// year). Within these a class reads and exports in about 1.5 s of CPU and
+// 125 MB even of the shortest lines (bench/groep.sh); older results are for "Oude resultaten
+// wissen".
+constexpr qint64 kMaxChildResultsBytes = 4 * 1024 * 1024;
+constexpr qint64 kMaxClassResultsBytes = 16 * 1024 * 1024;
+// Every computer's details files of the whole class together: 40 children
+// with a few hundred changes each.
+constexpr qint64 kMaxClassDetailsBytes = 8 * 1024 * 1024;
+// Details times: up to the year 9999, so a later change always fits after.
+constexpr qint64 kMaxDetailsTime = 253402300799999;
 
 // One check record.
 constexpr int kMaxThemeNameLength = 40;

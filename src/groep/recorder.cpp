@@ -6,7 +6,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QSet>
 
 namespace tobbelwerk::groep {
 
@@ -79,6 +80,19 @@ void FolderRecorder::flush()
     m_idle.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
 }
 
+QString FolderRecorder::lastProblem() const
+{
+    std::lock_guard lock(m_problemMutex);
+    return m_lastProblem;
+}
+
+QString FolderRecorder::queueLockFile() const
+{
+    QString lock = m_queueFile;
+    lock.chop(4);  // ".txt"
+    return lock + QStringLiteral(".lock");
+}
+
 void FolderRecorder::run()
 {
     std::unique_lock lock(m_mutex);
@@ -104,62 +118,109 @@ void FolderRecorder::run()
         m_jobs.pop_front();
         m_busy = true;
         lock.unlock();
-        // Older records go first, so a child's history stays in order.
-        if (m_waiting > 0)
+        if (job.retryOnly)
             writeQueue();
-        if (!job.retryOnly)
+        else
             handle(job.record);
         lock.lock();
         m_busy = false;
     }
 }
 
+AppendResult FolderRecorder::append(const CheckRecord &record)
+{
+    if (m_append) {
+        bool childGone = false;
+        if (m_append(record, &childGone))
+            return AppendResult::Written;
+        return childGone ? AppendResult::ChildRemoved : AppendResult::Failed;
+    }
+    return m_folder.appendLineFor(record.childId, encodeRecordLine(record));
+}
+
+void FolderRecorder::note(AppendResult result)
+{
+    if (result == AppendResult::NotAllowed)
+        ++m_permissionDenied;
+    const QString problem = m_folder.appendProblem(result);
+    std::lock_guard lock(m_problemMutex);
+    m_lastProblem = problem;
+}
+
 void FolderRecorder::handle(const CheckRecord &record)
 {
+    // Once records wait, a new one goes behind them, so that each child's
+    // records stay in order.
     if (m_waiting == 0) {
-        bool childGone = false;
-        const bool written = m_append ? m_append(record, &childGone) : m_folder.appendRecord(record, &childGone);
-        if (written || childGone)
+        const AppendResult result = append(record);
+        note(result);
+        if (result == AppendResult::Written || result == AppendResult::ChildRemoved)
             return;  // written, or for a child removed meanwhile: nothing to keep
+        if (queueRecord(record))
+            ++m_waiting;
+        return;
     }
     if (queueRecord(record))
         ++m_waiting;
+    writeQueue();
 }
 
 bool FolderRecorder::queueRecord(const CheckRecord &record)
 {
-    if (QFile(m_queueFile).size() > kMaxQueueBytes)
+    const FileLock lock(queueLockFile());
+    if (QFileInfo(m_queueFile).size() > kMaxQueueBytes)
         return false;
-    return appendLine(m_queueFile, queueLine(record));
+    return appendLine(m_queueFile, queueLine(record)) == FileError::None;
 }
 
 int FolderRecorder::countQueued() const
 {
+    const FileLock lock(queueLockFile());
     return int(readLines(m_queueFile, kMaxQueueBytes).lines.size());
 }
 
 void FolderRecorder::writeQueue()
 {
+    // Read, written to the folder and rewritten under the lock: a record
+    // another run queues meanwhile waits for the lock and is not lost.
+    const FileLock lock(queueLockFile());
     const LineFileRead queued = readLines(m_queueFile, kMaxQueueBytes);
     if (queued.lines.isEmpty() && !queued.tornEnd) {
         QFile::remove(m_queueFile);
         m_waiting = 0;
         return;
     }
-    if (!m_folder.reachable())
+    if (!m_folder.reachable()) {
+        note(AppendResult::Unreachable);
+        m_waiting = int(queued.lines.size());
         return;
+    }
     QByteArray left;
     int leftCount = 0;
+    // A child whose record could not be written keeps her later ones back
+    // (her history stays in order); the other children's go on.
+    QSet<QString> held;
+    bool unreachable = false;
     for (QByteArrayView line : queued.lines) {
         const qsizetype tab = line.indexOf('\t');
         if (tab != 32 || !isChildId(QString::fromLatin1(line.first(tab))))
             continue;  // damaged: the line cannot be placed
         const QString childId = QString::fromLatin1(line.first(tab));
-        bool childGone = false;
-        if (leftCount == 0 && m_folder.appendRecordLine(childId, line.sliced(tab + 1).toByteArray() + '\n', &childGone))
-            continue;
-        if (childGone)
-            continue;
+        if (!unreachable && !held.contains(childId)) {
+            AppendResult result;
+            if (m_append) {
+                const std::optional<CheckRecord> record = decodeRecordLine(line.sliced(tab + 1), childId);
+                result = record ? append(*record) : AppendResult::Written;  // damaged: dropped
+            } else {
+                result = m_folder.appendLineFor(childId, line.sliced(tab + 1).toByteArray() + '\n');
+            }
+            note(result);
+            if (result == AppendResult::Written || result == AppendResult::ChildRemoved)
+                continue;
+            if (result == AppendResult::Unreachable)
+                unreachable = true;
+            held.insert(childId);
+        }
         left += line;
         left += '\n';
         ++leftCount;
@@ -171,8 +232,7 @@ void FolderRecorder::writeQueue()
             m_waiting = 0;
         return;
     }
-    QSaveFile save(m_queueFile);
-    if (save.open(QIODevice::WriteOnly) && save.write(left) == left.size() && save.commit())
+    if (replaceFile(m_queueFile, left) == FileError::None)
         m_waiting = leftCount;
 }
 

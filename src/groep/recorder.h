@@ -43,14 +43,24 @@ public:
 
     void record(CheckRecord record) override;
 
-    // How many records wait in the local queue for the class folder.
+    // How many records wait in the local queue for the class folder (also
+    // those another run of the program on this account queued).
     int waiting() const { return m_waiting.load(); }
+    // Why the last record was not written (one Dutch sentence for the
+    // teacher), or empty when the last write went well.
+    QString lastProblem() const;
+    // How many writes were refused for lack of permission (EACCES, EPERM,
+    // a read-only share) since the recorder was made.
+    int permissionDenied() const { return m_permissionDenied.load(); }
     // Tries the queue now (the teacher's window does, when it opens).
     void retry();
     // Blocks until every record handed in so far is written or queued.
     void flush();
 
     const QString &queueFile() const { return m_queueFile; }
+    // Held around every change of the queue file, so that two runs of the
+    // program on one account never lose each other's records.
+    QString queueLockFile() const;
 
     // How a record reaches the folder (ClassFolder::appendRecord unless
     // replaced; a benchmark slows it down as a slow share would). Set it
@@ -68,11 +78,16 @@ private:
     void writeQueue();
     bool queueRecord(const CheckRecord &record);
     int countQueued() const;
+    AppendResult append(const CheckRecord &record);
+    void note(AppendResult result);
 
     const ClassFolder m_folder;
     const QString m_queueFile;
     Append m_append;
     std::atomic<int> m_waiting{0};
+    std::atomic<int> m_permissionDenied{0};
+    mutable std::mutex m_problemMutex;
+    QString m_lastProblem;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
