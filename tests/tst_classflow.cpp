@@ -5,6 +5,9 @@
 
 #include "app/groepwindow.h"
 #include "app/mainframe.h"
+#include "exercise/hakkenscreen.h"
+#include "groep/checkrecord.h"
+#include "klanken/klanken.h"
 #include "groep/classfolder.h"
 #include "groep/classsession.h"
 #include "shell/themechooser.h"
@@ -14,6 +17,8 @@
 
 #include "support/privatesettings.h"
 
+#include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,6 +114,60 @@ private slots:
         QVERIFY(frame.wieBenJijScreen().isVisible());
         QVERIFY(!frame.themeChooser().isVisible());
         QCOMPARE(frame.wieBenJijScreen().signButtons().size(), qsizetype(1));
+        frame.endProgram();
+    }
+
+    // Hakken with a class follows the child who plays: her records say she
+    // has every unit of the theme but the oe of "doek" (each other word
+    // chopped right five times today, so none is due for review; "doek"
+    // five times as d _ k), so "doek" comes next. Without a player the
+    // theme's order holds.
+    void hakkenFollowsTheChild()
+    {
+        QTemporaryDir dir;
+        makeClass(dir.path(), {QStringLiteral("Noor")});
+        const groep::ClassFolder folder(dir.path(), kPc);
+        const groep::Child noor = folder.readClass().list.children().constFirst();
+        const Theme &vakantie = theme(ThemeId::Vakantie);
+        const int practising = 3;  // doek
+        const auto wordAt = [&](int entry) {
+            const std::string_view w = vakantie.entries.at(std::size_t(entry)).word;
+            return QString::fromLatin1(w.data(), qsizetype(w.size()));
+        };
+        QCOMPARE(wordAt(practising), QStringLiteral("doek"));
+        for (int entry = 0; entry < vakantie.wordCount; ++entry) {
+            for (int time = 0; time < 5; ++time) {
+                groep::CheckRecord r;
+                r.childId = noor.id;
+                // doek last, so its tries are her last with d and k too.
+                r.when = QDateTime::currentDateTime().addSecs(-600 + (entry == practising ? 300 : entry * 10) + time);
+                r.theme = QStringLiteral("vakantie");
+                r.word = wordAt(entry);
+                r.exercise = groep::exercises::hakken;
+                r.right = entry != practising;
+                r.answer = r.right ? klanken::splitWord(r.word).join(u' ') : QStringLiteral("d _ k");
+                QVERIFY(folder.appendRecord(r));
+            }
+        }
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        frame.setClassFolder(dir.path());
+        frame.setEndHandler([] {});
+        frame.start();
+        frame.kindAction(QStringLiteral("hakken"))->trigger();
+        auto &hakken = frame.exerciseWindow<HakkenScreen>(QStringLiteral("hakken"), ThemeId::Vakantie);
+
+        hakken.showWord(2);
+        hakken.nextWord();
+        QCOMPARE(hakken.wordIndex(), 3);  // nobody plays: the theme's order
+
+        frame.choosePlayer(noor.id);
+        QCOMPARE(frame.classSession().playerHistory().size(), qsizetype(5 * vakantie.wordCount));
+        for (int start : {0, 12, 18, 4}) {
+            hakken.showWord(start);
+            hakken.nextWord();
+            QCOMPARE(hakken.word(), wordAt(practising));
+        }
         frame.endProgram();
     }
 };

@@ -11,6 +11,7 @@
 #include "exercise/letterklankscreen.h"
 #include "exercise/plakkenscreen.h"
 #include "groep/recorder.h"
+#include "klanken/klanken.h"
 #include "sound/fakespeaker.h"
 
 #include "support/ownthemes.h"
@@ -168,6 +169,33 @@ private slots:
         QCOMPARE(records.records.constLast().right, false);
         QCOMPARE(records.records.constLast().attempt, 1);
         QCOMPARE(records.records.constLast().answer, QString());
+    }
+
+    // Hakken's rack holds the tiles of the units the class knows, and only
+    // those, closed up in rows.
+    void hakkenRackHoldsKnownUnits()
+    {
+        testing::Frame f;
+        auto &hakken = f.frame->exerciseWindow<HakkenScreen>(QStringLiteral("hakken"), ThemeId::Familie);
+        const auto shownTiles = [&hakken] {
+            QStringList units;
+            for (const QString &unit : klanken::allUnits()) {
+                if (hakken.tile(unit)->isVisibleTo(&hakken))
+                    units << unit;
+            }
+            return units;
+        };
+        QCOMPARE(shownTiles(), klanken::allUnits());
+        QStringList known = klanken::unitsUpToGroup(2);
+        f.frame->setKnownUnits(known);
+        QStringList shown = shownTiles();
+        shown.sort();
+        known.sort();
+        QCOMPARE(shown, known);
+        // The first row starts where a row of that many tiles starts.
+        QVERIFY(hakken.tile(known.constFirst())->x() < hakken.tile(known.at(1))->x());
+        f.frame->setKnownUnits(klanken::allUnits());
+        QCOMPARE(shownTiles(), klanken::allUnits());
     }
 
     // Pictures that are not square keep their proportions in Hakken.

@@ -366,13 +366,13 @@ void TestGroep::recordsRoundTrip()
     // The export: BOM, the header, the row as a Dutch spreadsheet reads it.
     const QByteArray csv = exportCsv(read.list, back.records);
     QVERIFY(csv.startsWith(
-        "\xEF\xBB\xBFkind;nummer;datum;tijd;computer;thema;oefening;woord;antwoord;goed;poging;seconden\r\n"));
+        "\xEF\xBB\xBFkind;nummer;datum;tijd;computer;thema;oefening;woord;antwoord;goed;poging;seconden;fout\r\n"));
     const QList<QByteArray> rows = csv.mid(3).split('\n');
     QCOMPARE(rows.size(), 4);  // header, two rows, the empty rest after the last line end
     QCOMPARE(
         QString::fromUtf8(rows[1]),
         QStringLiteral(
-            "Zoë;;2026-11-30;13:05:09;lokaal 2 \\ é;\"Herfst; bladeren \"\"ë\"\"\";schrijven;ijs;ijz;nee;2;8,4\r"));
+            "Zoë;;2026-11-30;13:05:09;lokaal 2 \\ é;\"Herfst; bladeren \"\"ë\"\"\";schrijven;ijs;ijz;nee;2;8,4;s\r"));
     QVERIFY(rows[2].startsWith("Zo\xC3\xAB;;2026-11-30;13:06:09;lokaal-a;lente;schrijven;zee;zee;ja;1;12,3"));
     QCOMPARE(csvField(QStringLiteral("=1+1")), QStringLiteral("'=1+1"));
 }

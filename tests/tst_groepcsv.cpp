@@ -201,11 +201,11 @@ void TestGroepCsv::exportRowsByChildThenTime()
     const QList<QByteArray> rows = exportCsv(list, records).split('\n');
     QCOMPARE(rows,
              (QList<QByteArray>{
-                 "\xEF\xBB\xBFkind;nummer;datum;tijd;computer;thema;oefening;woord;antwoord;goed;poging;seconden\r",
-                 "Anna;12;2026-03-02;09:00:04;pc-1;lente;beginklank;kip;kip;ja;1;4,0\r",
-                 "Anna;12;2026-03-02;09:00:05;pc-1;lente;schrijven;kip;kip;ja;1;3,0\r",
-                 "Anna;12;2026-03-03;09:00:00;pc-1;lente;hakken;kip;kip;ja;1;2,0\r",
-                 "Bram;;2026-03-02;10:00:00;pc-1;lente;plakken;kip;kip;ja;1;1,0\r",
+                 "\xEF\xBB\xBFkind;nummer;datum;tijd;computer;thema;oefening;woord;antwoord;goed;poging;seconden;fout\r",
+                 "Anna;12;2026-03-02;09:00:04;pc-1;lente;beginklank;kip;kip;ja;1;4,0;\r",
+                 "Anna;12;2026-03-02;09:00:05;pc-1;lente;schrijven;kip;kip;ja;1;3,0;\r",
+                 "Anna;12;2026-03-03;09:00:00;pc-1;lente;hakken;kip;kip;ja;1;2,0;\r",
+                 "Bram;;2026-03-02;10:00:00;pc-1;lente;plakken;kip;kip;ja;1;1,0;\r",
                  "",
              }));
 }

@@ -314,6 +314,8 @@ private slots:
     {
         KnownSoundsDialog dialog(klanken::allUnits());
         QCOMPARE(dialog.knownUnits().size(), klanken::allUnits().size());
+        // Steps of the usual order; a "groep" is a school year.
+        QCOMPARE(dialog.groupButton(1)->text(), QStringLiteral("Tot en met stap 2"));
         dialog.groupButton(1)->click();
         QCOMPARE(dialog.knownUnits(), klanken::unitsUpToGroup(1));
         dialog.unitBox(QStringLiteral("v"))->click();

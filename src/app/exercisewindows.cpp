@@ -2,10 +2,14 @@
 
 #include "exercise/exerciselayout.h"
 #include "exercise/ownthemelayout.h"
+#include "exercise/soundsscreen.h"
 #include "exercise/wordchecks.h"
+#include "groep/practicepicker.h"
 #include "exercisekinds.h"
 #include "worksheet/worksheetcontent.h"
 
+#include <QDateTime>
+#include <QRandomGenerator>
 #include <QWindow>
 
 namespace tobbelwerk {
@@ -64,8 +68,29 @@ ExerciseWindow &ExerciseWindows::made(const ExerciseKind &kind, int theme, const
 void ExerciseWindows::wire(ExerciseWindow &window, int theme)
 {
     window.wordChecks().setRecorder(m_recorder, theme == kOwnTheme, themeName(theme));
-    if (onWired)
-        onWired(window);
+    auto *sounds = dynamic_cast<SoundsScreen *>(&window);
+    if (!sounds)
+        return;
+    sounds->setChildPicker([this, sounds](const QList<int> &usable, int current) {
+        const QList<groep::CheckRecord> *history = playerHistory ? playerHistory() : nullptr;
+        if (!history)
+            return -1;
+        QList<int> items;
+        QStringList candidates;
+        for (int item : usable) {
+            // Never the round on show again at once, while there is another.
+            if (item == current && usable.size() > 1)
+                continue;
+            items << item;
+            candidates << sounds->itemName(item);
+        }
+        const QString picked = groep::pickNext(*history, candidates, sounds->knownUnits(),
+                                               QRandomGenerator::global()->generate(), QDateTime::currentDateTime(),
+                                               sounds->practisesHearing() ? groep::UnitView::Hearing
+                                                                          : groep::UnitView::Writing);
+        const qsizetype at = candidates.indexOf(picked);
+        return at < 0 ? -1 : items.at(at);
+    });
 }
 
 QString ExerciseWindows::themeName(int theme) const

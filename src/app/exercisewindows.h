@@ -11,6 +11,7 @@
 
 #include "exercise/exercisewindow.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -23,6 +24,7 @@ namespace tobbelwerk {
 
 namespace groep {
 class CheckRecorder;
+struct CheckRecord;
 }
 struct ExerciseKind;
 struct ExerciseLayout;
@@ -63,9 +65,11 @@ public:
     const ExerciseOptions &options() const { return m_options; }
     // Where the checks go (nullptr: nowhere), for every window.
     void setRecorder(groep::CheckRecorder *recorder);
-    // Says where a window's checks go as it is made or the recorder changes;
-    // the frame adds what is the child's (the practice that follows her).
-    std::function<void(ExerciseWindow &)> onWired;
+    // The records of the child who plays, or nullptr when nobody plays (no
+    // class): the exercises on sound units then choose her next word or
+    // unit from them (practice that follows her); without, they keep their
+    // own way.
+    std::function<const QList<groep::CheckRecord> *()> playerHistory;
 
     void hideAll();
 

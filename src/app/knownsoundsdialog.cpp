@@ -17,19 +17,20 @@ KnownSoundsDialog::KnownSoundsDialog(const QStringList &known, QWidget *parent) 
     setWindowTitle(QStringLiteral("Bekende klanken"));
 
     auto *intro = new QLabel(
-        QStringLiteral("Vink de klanken aan die de klas al kent. Hakken en Plakken gebruiken dan alleen woorden "
-                       "met deze klanken."),
+        QStringLiteral("Vink de klanken aan die de klas al kent. Hakken, Plakken en Welke letter hoor je? "
+                       "gebruiken dan alleen woorden en klanken die de klas kent."),
         this);
     intro->setWordWrap(true);
 
     auto *grid = new QGridLayout;
     const QList<QStringList> &groups = klanken::introductionGroups();
     for (int group = 0; group < groups.size(); ++group) {
-        auto *button = new QPushButton(QStringLiteral("Tot en met groep %1").arg(group + 1), this);
-        button->setObjectName(QStringLiteral("totGroep%1").arg(group + 1));
+        // A step of the usual order, not a "groep": that is a school year.
+        auto *button = new QPushButton(QStringLiteral("Tot en met stap %1").arg(group + 1), this);
+        button->setObjectName(QStringLiteral("totStap%1").arg(group + 1));
         button->setAutoDefault(false);
         button->setToolTip(
-            QStringLiteral("Vinkt de klanken van groep 1 tot en met %1 aan, de rest uit").arg(group + 1));
+            QStringLiteral("Vinkt de klanken van stap 1 tot en met %1 aan, de rest uit").arg(group + 1));
         connect(button, &QAbstractButton::clicked, this, [this, group] { tickUpToGroup(group); });
         grid->addWidget(button, group, 0);
         m_groupButtons << button;

@@ -148,6 +148,9 @@ void MainFrame::setUp()
     m_class = std::make_unique<groep::ClassSession>();
     m_windows = std::make_unique<ExerciseWindows>(*this, *m_speaker, this);
     m_windows->setRecorder(m_class.get());
+    m_windows->playerHistory = [this]() -> const QList<groep::CheckRecord> * {
+        return m_class->player() ? &m_class->playerHistory() : nullptr;
+    };
     createActions();
     createMenus();
     m_chooserThemes = new ChooserThemes(this);

@@ -104,12 +104,7 @@ void HakkenScreen::buildControls()
     // eeuw and ieuw fit a tile only a size smaller.
     const QFont longTileFont = designFont(QStringLiteral("Century Gothic"), 9.75, true);
     const QStringList &units = klanken::allUnits();
-    const int rows = int((units.size() + kTilesPerRow - 1) / kTilesPerRow);
     for (qsizetype i = 0; i < units.size(); ++i) {
-        const int row = int(i / kTilesPerRow);
-        const int inRow = row + 1 < rows ? kTilesPerRow : int(units.size() - qsizetype(row) * kTilesPerRow);
-        const int rowWidth = inRow * (kTileSize + kTileGap) - kTileGap;
-        const int column = int(i % kTilesPerRow);
         auto *tile = new QPushButton(units.at(i), c);
         tile->setObjectName(QStringLiteral("hakTegel"));
         tile->setProperty("unit", units.at(i));
@@ -117,8 +112,6 @@ void HakkenScreen::buildControls()
         tile->setAutoDefault(false);
         tile->setFocusPolicy(Qt::NoFocus);
         tile->setAccessibleName(QStringLiteral("Klank %1").arg(units.at(i)));
-        setTwipsGeometry(tile, TwipsRect{(kExerciseClientWidth - rowWidth) / 2 + column * (kTileSize + kTileGap),
-                                         kRackTop + row * (kTileSize + kTileGap), kTileSize, kTileSize});
         const QString unit = units.at(i);
         connect(tile, &QAbstractButton::clicked, this, [this, unit] { tapTile(unit); });
         m_tiles << tile;
@@ -145,8 +138,7 @@ void HakkenScreen::showWord(int index)
     noWordsMessage()->setVisible(!any);
     for (QWidget *control : std::initializer_list<QWidget *>{m_picture, nextButton(), m_check})
         control->setVisible(any);
-    for (QPushButton *tile : std::as_const(m_tiles))
-        tile->setVisible(any);
+    layOutTiles(any);
     m_wordIndex =
         !any || usable.contains(index) ? qBound(0, index, qMax(1, m_theme.wordCount) - 1) : usable.constFirst();
     const PictureSlot &slot = slotOf(m_wordIndex);
@@ -198,6 +190,30 @@ void HakkenScreen::layOutBoxes()
         paintBox(box, kEmptyBox);
         setTwipsGeometry(
             box, TwipsRect{(kExerciseClientWidth - rowWidth) / 2 + i * (width + kBoxGap), kBoxTop, width, kBoxHeight});
+    }
+}
+
+// The rack holds the tiles of the units the class knows, in the table's
+// order, in centred rows of at most kTilesPerRow: a child looks among what
+// she has learnt, not among every unit of the language.
+void HakkenScreen::layOutTiles(bool shown)
+{
+    QList<QPushButton *> rack;
+    for (QPushButton *tile : std::as_const(m_tiles)) {
+        const bool known = shown && knownUnits().contains(tile->property("unit").toString());
+        tile->setVisible(known);
+        if (known)
+            rack << tile;
+    }
+    const int count = int(rack.size());
+    const int rows = (count + kTilesPerRow - 1) / kTilesPerRow;
+    for (int i = 0; i < count; ++i) {
+        const int row = i / kTilesPerRow;
+        const int inRow = row + 1 < rows ? kTilesPerRow : count - row * kTilesPerRow;
+        const int rowWidth = inRow * (kTileSize + kTileGap) - kTileGap;
+        const int column = i % kTilesPerRow;
+        setTwipsGeometry(rack.at(i), TwipsRect{(kExerciseClientWidth - rowWidth) / 2 + column * (kTileSize + kTileGap),
+                                               kRackTop + row * (kTileSize + kTileGap), kTileSize, kTileSize});
     }
 }
 

@@ -62,10 +62,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resetBoard() override;
     void applyKindOptions(const ExerciseOptions &options) override;
+    void knownUnitsChanged() override { layOutTiles(!usableWords().isEmpty()); }
 
 private:
     void buildControls();
     void layOutBoxes();
+    void layOutTiles(bool shown);
     void sayWord();
     void fill(const QString &unit, bool typed);
 

@@ -62,6 +62,7 @@ public:
 protected:
     QList<int> itemsFor(const QStringList &known) const override;
     QString itemName(int item) const override;
+    bool practisesHearing() const override { return true; }
     void resetBoard() override;
     // Each time the screen comes: the question, then the sound.
     void shown() override;

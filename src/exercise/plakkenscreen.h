@@ -72,6 +72,7 @@ protected:
     // Each time the screen comes (from the chooser), the sounds are said.
     void shown() override;
     void resetBoard() override;
+    bool practisesHearing() const override { return true; }
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -108,8 +108,10 @@ void SoundsScreen::setKnownUnits(const QStringList &known)
 {
     m_known = known;
     const QList<int> usable = itemsFor(known);
-    if (usable == m_usable && m_knownUnitsSet)
+    if (usable == m_usable && m_knownUnitsSet) {
+        knownUnitsChanged();
         return;
+    }
     m_knownUnitsSet = true;
     m_usable = usable;
     showWord(m_wordIndex);
@@ -119,8 +121,10 @@ void SoundsScreen::nextWord()
 {
     if (m_usable.isEmpty())
         return;
-    if (m_picker) {
-        const int picked = m_picker(m_usable, m_wordIndex);
+    for (const WordPicker &picker : {m_childPicker, m_picker}) {
+        if (!picker)
+            continue;
+        const int picked = picker(m_usable, m_wordIndex);
         if (m_usable.contains(picked)) {
             showWord(picked);
             return;

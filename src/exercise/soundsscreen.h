@@ -70,6 +70,12 @@ public:
     // returns one of them. Unset: the theme's order, round and round.
     using WordPicker = std::function<int(const QList<int> &usable, int current)>;
     void setWordPicker(WordPicker picker) { m_picker = std::move(picker); }
+    // The frame's picker for the child who plays, asked first; when it names
+    // nothing (no class, nobody plays) the screen's own way holds.
+    void setChildPicker(WordPicker picker) { m_childPicker = std::move(picker); }
+    // Whether the exercise trains hearing (Plakken, letter sounds) rather
+    // than writing (Hakken): which of her records the picker weighs.
+    virtual bool practisesHearing() const { return false; }
     // STOP: the board cleared, back to the theme chooser.
     void stop();
 
@@ -78,6 +84,8 @@ public:
     // What the records name as the word of the round on show.
     QString word() const { return itemName(m_wordIndex); }
     QString wordOf(int entry) const;
+    // An item as the records name it: by default the entry's word.
+    virtual QString itemName(int item) const { return wordOf(item); }
 
     PictureButton *nextButton() const { return m_next; }
     PictureButton *stopButton() const { return m_stop; }
@@ -98,10 +106,10 @@ protected:
     // The items that take part for the units the class knows: by default
     // the theme's words of only those units.
     virtual QList<int> itemsFor(const QStringList &known) const;
-    // An item as the records name it: by default the entry's word.
-    virtual QString itemName(int item) const { return wordOf(item); }
     // The round on show is cleared (the screen is hidden by then).
     virtual void resetBoard() = 0;
+    // The class's units changed, the round on show did not.
+    virtual void knownUnitsChanged() {}
     // The options that concern only this kind.
     virtual void applyKindOptions(const ExerciseOptions &) {}
     // The screen came (from the chooser); the word count has started.
@@ -127,6 +135,7 @@ private:
     QStringList m_known;
     bool m_knownUnitsSet = false;
     WordPicker m_picker;
+    WordPicker m_childPicker;
     PictureButton *m_next = nullptr;
     PictureButton *m_stop = nullptr;
     QLabel *m_noWords = nullptr;

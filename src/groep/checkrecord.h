@@ -28,6 +28,11 @@ struct CheckRecord {
     // a program that did not write this field), "hakken", "plakken",
     // "letterklank", "rijmen", "beginklank". A name this program does not
     // know (a newer one's) is kept as it is: a-z, at most 20 letters.
+    // What `word` and `answer` hold per exercise: the word and what was
+    // typed; the word and the boxes' units ("h ui s", "_" for an empty
+    // box); the word heard and the word of the picture touched; the unit
+    // heard and the unit touched; the word asked and the word touched; the
+    // unit asked and the first unit of the word touched.
     QString exercise = QStringLiteral("schrijven");
 };
 

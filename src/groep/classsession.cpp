@@ -48,10 +48,22 @@ void ClassSession::folderChanged()
 
 void ClassSession::setPlayer(std::optional<Child> child)
 {
+    const bool same = child && m_player && child->id == m_player->id;
     m_player = std::move(child);
+    if (!m_player) {
+        m_history.clear();
+        return;
+    }
     // Made now, not at her first check: making it reads the local queue.
-    if (m_player)
-        recorder();
+    recorder();
+    if (!same) {
+        // Her records so far, read once when she chooses her picture (within
+        // the bounds of one child's records), for the practice that follows
+        // her; her checks from now on are added as they are made.
+        const ClassFolder classFolder = folder();
+        m_history = classFolder.state() == FolderState::Reachable ? classFolder.readRecords(*m_player).records
+                                                                   : QList<CheckRecord>();
+    }
 }
 
 FolderRecorder &ClassSession::recorder()
@@ -66,6 +78,9 @@ void ClassSession::record(CheckRecord record)
     if (!m_player)
         return;
     record.childId = m_player->id;
+    if (record.when.isNull())
+        record.when = QDateTime::currentDateTime();
+    m_history.append(record);
     recorder().record(std::move(record));
 }
 

@@ -40,6 +40,9 @@ public:
     // is gone or she was removed.
     void setPlayer(std::optional<Child> child);
     const std::optional<Child> &player() const { return m_player; }
+    // What the child who plays did so far: her records in the folder when
+    // she was chosen, and every check since. Empty when nobody plays.
+    const QList<CheckRecord> &playerHistory() const { return m_history; }
 
     // Hands the record to the folder recorder with the player's id; dropped
     // when nobody plays. Returns at once.
@@ -59,6 +62,7 @@ private:
     std::optional<ComputerIdentity> m_computer;
     std::unique_ptr<FolderRecorder> m_recorder;
     std::optional<Child> m_player;
+    QList<CheckRecord> m_history;
 };
 
 }  // namespace tobbelwerk::groep

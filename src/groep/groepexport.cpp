@@ -1,5 +1,7 @@
 #include "groepexport.h"
 
+#include "unitevidence.h"
+
 #include <QDir>
 #include <QHash>
 #include <QSaveFile>
@@ -67,7 +69,7 @@ QByteArray exportCsv(const ClassList &list, const QList<CheckRecord> &records)
 
     QByteArray out;
     out.reserve(qsizetype(96 + rows.size() * 80));
-    out += "\xEF\xBB\xBFkind;nummer;datum;tijd;computer;thema;oefening;woord;antwoord;goed;poging;seconden\r\n";
+    out += "\xEF\xBB\xBFkind;nummer;datum;tijd;computer;thema;oefening;woord;antwoord;goed;poging;seconden;fout\r\n";
     std::vector<QByteArray> childFields(size_t(list.size()));
     for (int i = 0; i < list.size(); ++i)
         childFields[size_t(i)] =
@@ -84,7 +86,10 @@ QByteArray exportCsv(const ClassList &list, const QList<CheckRecord> &records)
                    .toUtf8();
         out += r.right ? "ja;" : "nee;";
         out += QByteArray::number(r.attempt) + ';' + QByteArray::number(tenths / 10) + ','
-               + QByteArray::number(tenths % 10) + "\r\n";
+               + QByteArray::number(tenths % 10) + ';';
+        // The units written wrong (word exercise and Hakken), so that a
+        // spreadsheet can count them too: "ui", or "k ui" for two.
+        out += csvField(wrongUnits(r).join(u' ')).toUtf8() + "\r\n";
     }
     return out;
 }
