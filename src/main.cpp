@@ -96,6 +96,12 @@ int main(int argc, char *argv[])
         std::fputs(klanken->errors.toLocal8Bit().constData(), stderr);
         return klanken->exitCode;
     }
+    // "--rijm" prints a word's rhyme part and the pictures that rhyme.
+    if (const auto rijm = tobbelwerk::runRijmCommand(rawArguments)) {
+        std::fputs(rijm->output.toLocal8Bit().constData(), stdout);
+        std::fputs(rijm->errors.toLocal8Bit().constData(), stderr);
+        return rijm->exitCode;
+    }
     // "--werkblad" writes a worksheet and ends without opening a window.
     if (const std::optional<int> exitCode = tobbelwerk::runWorksheetCommand(argc, argv))
         return *exitCode;

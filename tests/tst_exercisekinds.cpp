@@ -9,6 +9,7 @@
 #include "exercise/exercisescreen.h"
 #include "exercise/hakkenscreen.h"
 #include "exercise/letterklankscreen.h"
+#include "exercise/pictureround.h"
 #include "exercise/plakkenscreen.h"
 #include "groep/recorder.h"
 #include "klanken/klanken.h"
@@ -46,6 +47,8 @@ void checkOnce(ExerciseWindow &window)
         plakken->choose(plakken->rightChoice() == 0 ? 1 : 0);
     } else if (auto *letters = dynamic_cast<LetterklankScreen *>(&window)) {
         letters->choose(letters->rightCard() == 0 ? 1 : 0);
+    } else if (auto *pictures = dynamic_cast<PictureRoundScreen *>(&window)) {
+        pictures->choose(pictures->rightChoice() == 0 ? 1 : 0);
     } else {
         QFAIL("a kind this test does not know how to play: add it here");
     }
@@ -81,7 +84,7 @@ private slots:
             QVERIFY(groep::isExerciseName(kind.key));
             QVERIFY(kind.make);
         }
-        QCOMPARE(keys, (QStringList{"schrijven", "hakken", "plakken", "letterklank"}));
+        QCOMPARE(keys, (QStringList{"schrijven", "hakken", "plakken", "letterklank", "rijmen", "beginklank"}));
         // A key no row has (an older settings file) means the word exercise.
         QCOMPARE(exerciseKind(QStringLiteral("rekenen")).key, QStringLiteral("schrijven"));
     }

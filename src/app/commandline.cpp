@@ -1,7 +1,9 @@
 #include "commandline.h"
 
-#include "worksheet/worksheetcommand.h"
+#include "exercise/pictureround.h"
 #include "klanken/klanken.h"
+#include "klanken/rhyme.h"
+#include "worksheet/worksheetcommand.h"
 
 namespace tobbelwerk {
 
@@ -56,10 +58,45 @@ std::optional<KlankenCommandResult> runKlankenCommand(const QStringList &argumen
     return result;
 }
 
+std::optional<KlankenCommandResult> runRijmCommand(const QStringList &arguments)
+{
+    if (arguments.isEmpty() || arguments.constFirst() != u"--rijm")
+        return std::nullopt;
+    KlankenCommandResult result;
+    const QStringList words = arguments.mid(1);
+    if (words.isEmpty()) {
+        result.exitCode = 2;
+        result.errors = QStringLiteral("Geef na --rijm een of meer woorden, bijvoorbeeld: --rijm haan vis\n");
+        return result;
+    }
+    QStringList builtIn;
+    for (const PictureWord &word : catalogueWords())
+        builtIn << word.word;
+    builtIn.sort();
+    for (const QString &word : words) {
+        if (!klanken::isPlainWord(word)) {
+            result.exitCode = 2;
+            result.errors +=
+                QStringLiteral("Het woord '%1' kan niet in klanken: gebruik alleen de kleine letters a tot en met z.\n")
+                    .arg(word);
+            continue;
+        }
+        QStringList rhyming;
+        for (const QString &other : builtIn) {
+            if (klanken::rhymes(word, other))
+                rhyming << other;
+        }
+        result.output += word + QStringLiteral(": ") + klanken::rhymePart(word).join(u' ') + QStringLiteral(" |")
+                         + (rhyming.isEmpty() ? QString() : u' ' + rhyming.join(u' ')) + u'\n';
+    }
+    return result;
+}
+
 QString commandLineHelp()
 {
     return QStringLiteral("Gebruik: tobbelwerk [opties] [THEMA.spelthema]\n"
                           "       tobbelwerk --klanken WOORD...\n"
+                          "       tobbelwerk --rijm WOORD...\n"
                           "       tobbelwerk --groep-import leerlingen.csv [--groep-map MAP]\n"
                           "       tobbelwerk --groep-export BESTAND.csv [--groep-map MAP]\n"
                           "       tobbelwerk --werkblad THEMA -o BESTAND.pdf [--per-blad 1|2|4|6]\n"
@@ -75,6 +112,9 @@ QString commandLineHelp()
                           "\n"
                           "--klanken WOORD...  Toon elk woord in zijn klanken, een regel per woord,\n"
                           "                  bijvoorbeeld \"huis: h ui s\". Alleen de letters a tot en met z.\n"
+                          "--rijm WOORD...     Toon van elk woord het deel dat rijmt (vanaf de klinker met\n"
+                          "                  de klemtoon) en de woorden van de plaatjes die erop rijmen,\n"
+                          "                  bijvoorbeeld \"haan: aa n | kraan maan\".\n"
                           "\n"
                           "--groep-map MAP   Gebruik deze keer MAP als map van de groep.\n"
                           "--groep-import leerlingen.csv\n"

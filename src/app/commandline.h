@@ -33,6 +33,12 @@ struct KlankenCommandResult {
 // it; nothing otherwise. Needs no application object and no display.
 std::optional<KlankenCommandResult> runKlankenCommand(const QStringList &arguments);
 
+// Runs --rijm when the arguments start with it: one line a word, "haan: aa
+// n | kraan maan", its rhyme part in units and the built-in words that
+// rhyme with it (none after the bar when no word does). Same exit codes
+// and errors as --klanken.
+std::optional<KlankenCommandResult> runRijmCommand(const QStringList &arguments);
+
 // The text --help prints, in Dutch.
 QString commandLineHelp();
 

@@ -1,9 +1,11 @@
 #include "exercisekinds.h"
 
+#include "exercise/beginklankscreen.h"
 #include "exercise/exercisescreen.h"
 #include "exercise/hakkenscreen.h"
 #include "exercise/letterklankscreen.h"
 #include "exercise/plakkenscreen.h"
+#include "exercise/rijmenscreen.h"
 #include "groep/checkrecord.h"
 
 namespace tobbelwerk {
@@ -26,6 +28,9 @@ const QList<ExerciseKind> &exerciseKinds()
         {groep::exercises::plakken, QStringLiteral("&Plakken"), QStringLiteral("oefeningPlakken"), make<PlakkenScreen>},
         {groep::exercises::letterklank, QStringLiteral("Welke &letter hoor je?"), QStringLiteral("oefeningLetterklank"),
          make<LetterklankScreen>},
+        {groep::exercises::rijmen, QStringLiteral("&Rijmen"), QStringLiteral("oefeningRijmen"), make<RijmenScreen>},
+        {groep::exercises::beginklank, QStringLiteral("Begin&klank"), QStringLiteral("oefeningBeginklank"),
+         make<BeginklankScreen>},
     };
     return kinds;
 }
