@@ -120,8 +120,8 @@ private slots:
     // Hakken with a class follows the child who plays: her records say she
     // has every unit of the theme but the oe of "doek" (each other word
     // chopped right five times today, so none is due for review; "doek"
-    // five times as d _ k), so "doek" comes next. Without a player the
-    // theme's order holds.
+    // five times as d _ k, an hour ago), so "doek" comes next. Without a
+    // player the theme's order holds.
     void hakkenFollowsTheChild()
     {
         QTemporaryDir dir;
@@ -139,8 +139,9 @@ private slots:
             for (int time = 0; time < 5; ++time) {
                 groep::CheckRecord r;
                 r.childId = noor.id;
-                // doek last, so its tries are her last with d and k too.
-                r.when = QDateTime::currentDateTime().addSecs(-600 + (entry == practising ? 300 : entry * 10) + time);
+                // doek first: her last rounds (never asked again at once)
+                // are of other words.
+                r.when = QDateTime::currentDateTime().addSecs(-600 + (entry == practising ? -300 : entry * 10) + time);
                 r.theme = QStringLiteral("vakantie");
                 r.word = wordAt(entry);
                 r.exercise = groep::exercises::hakken;

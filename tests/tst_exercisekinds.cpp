@@ -191,12 +191,20 @@ private slots:
         QCOMPARE(shownTiles(), klanken::allUnits());
         QStringList known = klanken::unitsUpToGroup(2);
         f.frame->setKnownUnits(known);
-        QStringList shown = shownTiles();
+        const QStringList rack = shownTiles();  // in the table's order
+        QStringList shown = rack;
         shown.sort();
         known.sort();
         QCOMPARE(shown, known);
-        // The first row starts where a row of that many tiles starts.
-        QVERIFY(hakken.tile(known.constFirst())->x() < hakken.tile(known.at(1))->x());
+        // Closed up: one row, left to right, as wide on both sides.
+        for (qsizetype i = 1; i < rack.size(); ++i) {
+            QCOMPARE(hakken.tile(rack[i])->y(), hakken.tile(rack[0])->y());
+            QVERIFY(hakken.tile(rack[i])->x() > hakken.tile(rack[i - 1])->x());
+        }
+        const QWidget *client = hakken.tile(rack[0])->parentWidget();
+        const int left = hakken.tile(rack.constFirst())->x();
+        const int right = client->width() - hakken.tile(rack.constLast())->geometry().right() - 1;
+        QVERIFY2(qAbs(left - right) <= 2, qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
         f.frame->setKnownUnits(klanken::allUnits());
         QCOMPARE(shownTiles(), klanken::allUnits());
     }

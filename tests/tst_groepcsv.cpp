@@ -199,15 +199,16 @@ void TestGroepCsv::exportRowsByChildThenTime()
         check(kAnna, QStringLiteral("2026-03-02T09:00:04"), 4000, exercises::beginklank),
     };
     const QList<QByteArray> rows = exportCsv(list, records).split('\n');
-    QCOMPARE(rows,
-             (QList<QByteArray>{
-                 "\xEF\xBB\xBFkind;nummer;datum;tijd;computer;thema;oefening;woord;antwoord;goed;poging;seconden;fout\r",
-                 "Anna;12;2026-03-02;09:00:04;pc-1;lente;beginklank;kip;kip;ja;1;4,0;\r",
-                 "Anna;12;2026-03-02;09:00:05;pc-1;lente;schrijven;kip;kip;ja;1;3,0;\r",
-                 "Anna;12;2026-03-03;09:00:00;pc-1;lente;hakken;kip;kip;ja;1;2,0;\r",
-                 "Bram;;2026-03-02;10:00:00;pc-1;lente;plakken;kip;kip;ja;1;1,0;\r",
-                 "",
-             }));
+    QCOMPARE(
+        rows,
+        (QList<QByteArray>{
+            "\xEF\xBB\xBFkind;nummer;datum;tijd;computer;thema;oefening;woord;antwoord;goed;poging;seconden;fout\r",
+            "Anna;12;2026-03-02;09:00:04;pc-1;lente;beginklank;kip;kip;ja;1;4,0;\r",
+            "Anna;12;2026-03-02;09:00:05;pc-1;lente;schrijven;kip;kip;ja;1;3,0;\r",
+            "Anna;12;2026-03-03;09:00:00;pc-1;lente;hakken;kip;kip;ja;1;2,0;\r",
+            "Bram;;2026-03-02;10:00:00;pc-1;lente;plakken;kip;kip;ja;1;1,0;\r",
+            "",
+        }));
 }
 
 void TestGroepCsv::exportSecondsRounding_data()
@@ -233,7 +234,10 @@ void TestGroepCsv::exportSecondsRounding()
     const QList<QByteArray> rows =
         exportCsv(list, {check(kAnna, QStringLiteral("2026-03-02T09:00:00"), milliseconds)}).split('\n');
     QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows[1].mid(rows[1].lastIndexOf(';') + 1), seconds + '\r');
+    // seconden is the last field but one (fout follows, empty here).
+    const QList<QByteArray> fields = rows[1].split(';');
+    QCOMPARE(fields.constLast(), QByteArray("\r"));
+    QCOMPARE(fields.at(fields.size() - 2), seconds);
 }
 
 void TestGroepCsv::formulaApostrophe_data()

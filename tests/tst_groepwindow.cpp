@@ -677,7 +677,7 @@ void TestGroepWindow::saveResultsAsTheCommandDoes()
                                     &out, &err),
              0);
     QCOMPARE(fileBytes(chosen), fileBytes(byCommand));
-    QVERIFY(fileBytes(chosen).contains(";kip;kip;ja;1;4,0\r\n"));
+    QVERIFY(fileBytes(chosen).contains(";kip;kip;ja;1;4,0;\r\n"));
 
     informed.clear();
     chosen = dir.filePath(QStringLiteral("geen-map/uit.csv"));
@@ -936,6 +936,8 @@ void TestGroepWindow::messagesShowTheirKind()
     QFETCH(int, icon);
     QFETCH(QString, text);
     QTemporaryDir dir;
+    // A class folder that is there: one that is not is never made.
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("klas"))));
     groep::ClassSession session(dir.filePath(QStringLiteral("klas")));
     GroepWindow window(session);
     const QString path = writeFile(dir.filePath(QStringLiteral("leerlingen.csv")), csv);

@@ -222,7 +222,8 @@ private slots:
             QVERIFY(frame.kindAction(QStringLiteral("schrijven"))->isChecked());
             QVERIFY(dynamic_cast<ExerciseScreen *>(&frame.exerciseScreen(ThemeId::Tuin)));
             QCOMPARE(frame.oefeningMenu()->actions().mid(0, 2),
-                     (QList<QAction *>{frame.kindAction(QStringLiteral("schrijven")), frame.kindAction(QStringLiteral("hakken"))}));
+                     (QList<QAction *>{frame.kindAction(QStringLiteral("schrijven")),
+                                       frame.kindAction(QStringLiteral("hakken"))}));
             QVERIFY(frame.oefeningMenu()->actions().contains(frame.hakkenHarderAction()));
             QCOMPARE(frame.kindAction(QStringLiteral("hakken"))->text(), QStringLiteral("&Hakken"));
             frame.kindAction(QStringLiteral("hakken"))->trigger();

@@ -180,7 +180,9 @@ private slots:
             FakeSpeaker speaker;
             MainFrame frame(speaker);
             QCOMPARE(frame.oefeningMenu()->actions().mid(0, 3),
-                     (QList<QAction *>{frame.kindAction(QStringLiteral("schrijven")), frame.kindAction(QStringLiteral("hakken")), frame.kindAction(QStringLiteral("plakken"))}));
+                     (QList<QAction *>{frame.kindAction(QStringLiteral("schrijven")),
+                                       frame.kindAction(QStringLiteral("hakken")),
+                                       frame.kindAction(QStringLiteral("plakken"))}));
             QCOMPARE(frame.kindAction(QStringLiteral("plakken"))->text(), QStringLiteral("&Plakken"));
             frame.kindAction(QStringLiteral("plakken"))->trigger();
         }
@@ -262,10 +264,13 @@ private slots:
             QCOMPARE(frame.knownUnits(), klanken::allUnits());
             QVERIFY(frame.aftrek()->actions().contains(frame.knownSoundsAction()));
             QCOMPARE(frame.knownSoundsAction()->text(), QStringLiteral("Bekende k&lanken\u2026"));
-            QCOMPARE(frame.exerciseWindow<PlakkenScreen>(QStringLiteral("plakken"), ThemeId::Vakantie).usableWords().size(), kWordCount);
+            QCOMPARE(
+                frame.exerciseWindow<PlakkenScreen>(QStringLiteral("plakken"), ThemeId::Vakantie).usableWords().size(),
+                kWordCount);
             // Taken at once by a screen that is already made.
             frame.setKnownUnits(klanken::unitsUpToGroup(3));
-            QCOMPARE(frame.exerciseWindow<PlakkenScreen>(QStringLiteral("plakken"), ThemeId::Vakantie).usableWords(), (QList<int>{2, 3, 4, 5, 17}));
+            QCOMPARE(frame.exerciseWindow<PlakkenScreen>(QStringLiteral("plakken"), ThemeId::Vakantie).usableWords(),
+                     (QList<int>{2, 3, 4, 5, 17}));
         }
         FakeSpeaker speaker;
         MainFrame frame(speaker);

@@ -42,8 +42,13 @@ struct Listed {
 };
 
 const Listed kListed[] = {
-#define ARTC_LISTED(id, name, w, h, transparent, kind) {name, w, h, transparent, \
-    QLatin1String(#kind) == QLatin1String("Word"), QLatin1String(#kind) == QLatin1String("Icon")},
+#define ARTC_LISTED(id, name, w, h, transparent, kind)                                                                 \
+    {name,                                                                                                             \
+     w,                                                                                                                \
+     h,                                                                                                                \
+     transparent,                                                                                                      \
+     QLatin1String(#kind) == QLatin1String("Word"),                                                                    \
+     QLatin1String(#kind) == QLatin1String("Icon")},
     TOBBELWERK_PICTURES(ARTC_LISTED)
 #undef ARTC_LISTED
 };
@@ -58,12 +63,16 @@ bool checkAgainstList(const artc::Scene &scene, QString &error)
             continue;
         if (scene.width != l.width || scene.height != l.height) {
             error = QStringLiteral("%1: size %2 x %3, the program shows it at %4 x %5")
-                        .arg(scene.name).arg(scene.width).arg(scene.height).arg(l.width).arg(l.height);
+                        .arg(scene.name)
+                        .arg(scene.width)
+                        .arg(scene.height)
+                        .arg(l.width)
+                        .arg(l.height);
             return false;
         }
         if (l.transparent != (scene.background == u"transparent")) {
-            error = QStringLiteral("%1: background must be %2").arg(scene.name,
-                l.transparent ? QStringLiteral("transparent") : QStringLiteral("opaque"));
+            error = QStringLiteral("%1: background must be %2")
+                        .arg(scene.name, l.transparent ? QStringLiteral("transparent") : QStringLiteral("opaque"));
             return false;
         }
         for (const artc::Piece &p : scene.pieces) {

@@ -158,7 +158,8 @@ const QHash<QString, QString> &otherSlots()
         {QStringLiteral("animal_cow"), QStringLiteral("imgkoe, 5 exercise screens")},
         {QStringLiteral("animal_mouse"), QStringLiteral("imgmuis, 5 exercise screens")},
         {QStringLiteral("animal_frog"), QStringLiteral("imgkikker, 5 exercise screens")},
-        {QStringLiteral("running_dog"), QStringLiteral("Image2, 5 exercise screens; welcome Image1(2,3); credits Image3, Image4")},
+        {QStringLiteral("running_dog"),
+         QStringLiteral("Image2, 5 exercise screens; welcome Image1(2,3); credits Image3, Image4")},
         {QStringLiteral("triangle"), QStringLiteral("Image1 familie/vakantie/pasen; imgpijl lente")},
         {QStringLiteral("icon_wizard"), QStringLiteral("window icon of the frame and the welcome screen")},
         {QStringLiteral("logo"), QStringLiteral("imgLogo chooser (stretched to 465 x 255)")},
@@ -180,7 +181,10 @@ QString slotsOf(const QString &name)
     QStringList parts;
     for (const WordRow &w : kWords) {
         if (name == QLatin1String(w.picture))
-            parts << QStringLiteral("%1 imgkijk(%2) \"%3\"").arg(QLatin1String(w.screen)).arg(w.index).arg(QLatin1String(w.word));
+            parts << QStringLiteral("%1 imgkijk(%2) \"%3\"")
+                         .arg(QLatin1String(w.screen))
+                         .arg(w.index)
+                         .arg(QLatin1String(w.word));
     }
     if (otherSlots().contains(name))
         parts << otherSlots().value(name);
@@ -348,8 +352,8 @@ int writeReviewSheets(const QString &svgDir, const QString &outDir)
             QPainter p(&image);
             p.drawImage(w.starX, w.starY, star);
             p.end();
-            words.push_back({image, {QStringLiteral("%1 %2").arg(w.index).arg(QLatin1String(w.word)),
-                                     QLatin1String(w.picture)}});
+            words.push_back(
+                {image, {QStringLiteral("%1 %2").arg(w.index).arg(QLatin1String(w.word)), QLatin1String(w.picture)}});
         }
         const QString theme = screen.mid(3);  // "frmfamilie" -> "familie"
         const QString file = outDir + QStringLiteral("/theme-%1.png").arg(theme);

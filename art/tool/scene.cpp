@@ -93,18 +93,16 @@ bool readScene(const QString &path, Scene &scene, QString &error)
         }
         if (cmd == u"background") {
             const QStringList rest = tokens.mid(1);
-            if (rest == QStringList{QStringLiteral("transparent")}
-                || (rest.size() == 1 && isColour(rest[0]))
+            if (rest == QStringList{QStringLiteral("transparent")} || (rest.size() == 1 && isColour(rest[0]))
                 || (rest.size() == 3 && rest[0] == u"gradient" && isColour(rest[1]) && isColour(rest[2]))) {
                 scene.background = rest.join(u' ');
                 continue;
             }
             return fail(QStringLiteral("background is transparent, a colour or \"gradient TOP BOTTOM\""));
         }
-        static const QStringList kinds = {
-            QStringLiteral("icon"), QStringLiteral("rect"), QStringLiteral("ellipse"),
-            QStringLiteral("circle"), QStringLiteral("line"), QStringLiteral("path"),
-            QStringLiteral("polygon"), QStringLiteral("text")};
+        static const QStringList kinds = {QStringLiteral("icon"),    QStringLiteral("rect"), QStringLiteral("ellipse"),
+                                          QStringLiteral("circle"),  QStringLiteral("line"), QStringLiteral("path"),
+                                          QStringLiteral("polygon"), QStringLiteral("text")};
         if (!kinds.contains(cmd))
             return fail(QStringLiteral("unknown line \"%1\"").arg(cmd));
         Piece piece;
@@ -129,10 +127,10 @@ bool readScene(const QString &path, Scene &scene, QString &error)
                 return fail(QStringLiteral("unexpected \"%1\"").arg(t));
             }
         }
-        static const QHash<QString, int> minNumbers = {
-            {QStringLiteral("icon"), 3}, {QStringLiteral("rect"), 4}, {QStringLiteral("ellipse"), 4},
-            {QStringLiteral("circle"), 3}, {QStringLiteral("line"), 4}, {QStringLiteral("path"), 0},
-            {QStringLiteral("polygon"), 0}, {QStringLiteral("text"), 3}};
+        static const QHash<QString, int> minNumbers = {{QStringLiteral("icon"), 3},    {QStringLiteral("rect"), 4},
+                                                       {QStringLiteral("ellipse"), 4}, {QStringLiteral("circle"), 3},
+                                                       {QStringLiteral("line"), 4},    {QStringLiteral("path"), 0},
+                                                       {QStringLiteral("polygon"), 0}, {QStringLiteral("text"), 3}};
         if (piece.numbers.size() < minNumbers.value(cmd))
             return fail(QStringLiteral("%1 needs %2 numbers").arg(cmd).arg(minNumbers.value(cmd)));
         if (cmd == u"icon" && piece.icon.isEmpty())
@@ -156,8 +154,6 @@ bool readScene(const QString &path, Scene &scene, QString &error)
         return fail(QStringLiteral("no size line"));
     return true;
 }
-
-
 
 IconSets::Icon IconSets::icon(const QString &setAndName, QString &error)
 {
@@ -218,7 +214,8 @@ QString prefixIds(QString body, const QString &prefix)
     return body;
 }
 
-class Writer {
+class Writer
+{
 public:
     QString defs;
     QString body;
@@ -338,8 +335,8 @@ bool composeSvg(const Scene &scene, IconSets &icons, QByteArray &svg, QString &e
         } else if (p.kind == u"rect") {
             const QString radius = p.options.value(QStringLiteral("radius"), QStringLiteral("0"));
             w.body += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" ry=\"%5\"%6%7/>\n")
-                          .arg(num(n[0]), num(n[1]), num(n[2]), num(n[3]), radius,
-                               w.style(p, QStringLiteral("black")), rotation(p, n[0] + n[2] / 2, n[1] + n[3] / 2));
+                          .arg(num(n[0]), num(n[1]), num(n[2]), num(n[3]), radius, w.style(p, QStringLiteral("black")),
+                               rotation(p, n[0] + n[2] / 2, n[1] + n[3] / 2));
         } else if (p.kind == u"ellipse" || p.kind == u"circle") {
             const double ry = p.kind == u"circle" ? n[2] : n[3];
             w.body += QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\"%5%6/>\n")
@@ -357,8 +354,8 @@ bool composeSvg(const Scene &scene, IconSets &icons, QByteArray &svg, QString &e
                                rotation(p, 0, 0));
         } else if (p.kind == u"polygon") {
             w.body += QStringLiteral("<polygon points=\"%1\"%2%3/>\n")
-                          .arg(escaped(p.options.value(QStringLiteral("points"))),
-                               w.style(p, QStringLiteral("black")), rotation(p, 0, 0));
+                          .arg(escaped(p.options.value(QStringLiteral("points"))), w.style(p, QStringLiteral("black")),
+                               rotation(p, 0, 0));
         } else if (p.kind == u"text") {
             const QString anchor = p.options.value(QStringLiteral("anchor"), QStringLiteral("middle"));
             const QString weight = p.options.value(QStringLiteral("weight"), QStringLiteral("bold"));
@@ -368,10 +365,10 @@ bool composeSvg(const Scene &scene, IconSets &icons, QByteArray &svg, QString &e
                                rotation(p, n[0], n[1]), escaped(p.text));
         }
     }
-    QString doc = QStringLiteral(
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                      "version=\"1.2\" baseProfile=\"tiny\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\n")
-                      .arg(W, H);
+    QString doc =
+        QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                       "version=\"1.2\" baseProfile=\"tiny\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\n")
+            .arg(W, H);
     if (!w.defs.isEmpty())
         doc += QStringLiteral("<defs>%1</defs>\n").arg(w.defs);
     doc += w.body;

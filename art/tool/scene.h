@@ -13,10 +13,10 @@
 namespace artc {
 
 struct Piece {
-    QString kind;                   // icon, rect, ellipse, circle, path, polygon, line, text
-    QList<double> numbers;          // positional numbers in picture pixels
-    QString icon;                   // "set:name" for icons
-    QString text;                   // text pieces only
+    QString kind;                     // icon, rect, ellipse, circle, path, polygon, line, text
+    QList<double> numbers;            // positional numbers in picture pixels
+    QString icon;                     // "set:name" for icons
+    QString text;                     // text pieces only
     QHash<QString, QString> options;  // fill=, stroke=, width=, radius=, rotate=, opacity=, d=, points=, flip
     int line = 0;
 };
@@ -34,7 +34,8 @@ struct Scene {
 bool readScene(const QString &path, Scene &scene, QString &error);
 
 // The icon sets, loaded on first use from <root>/<set>/icons.json.
-class IconSets {
+class IconSets
+{
 public:
     explicit IconSets(QString root) : m_root(std::move(root)) {}
     struct Icon {

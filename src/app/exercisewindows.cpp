@@ -84,10 +84,10 @@ void ExerciseWindows::wire(ExerciseWindow &window, int theme)
             items << item;
             candidates << sounds->itemName(item);
         }
-        const QString picked = groep::pickNext(*history, candidates, sounds->knownUnits(),
-                                               QRandomGenerator::global()->generate(), QDateTime::currentDateTime(),
-                                               sounds->practisesHearing() ? groep::UnitView::Hearing
-                                                                          : groep::UnitView::Writing);
+        const QString picked =
+            groep::pickNext(*history, candidates, sounds->knownUnits(), QRandomGenerator::global()->generate(),
+                            QDateTime::currentDateTime(),
+                            sounds->practisesHearing() ? groep::UnitView::Hearing : groep::UnitView::Writing);
         const qsizetype at = candidates.indexOf(picked);
         return at < 0 ? -1 : items.at(at);
     });

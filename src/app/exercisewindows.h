@@ -25,7 +25,7 @@ namespace tobbelwerk {
 namespace groep {
 class CheckRecorder;
 struct CheckRecord;
-}
+}  // namespace groep
 struct ExerciseKind;
 struct ExerciseLayout;
 class Navigator;

@@ -16,10 +16,10 @@ KnownSoundsDialog::KnownSoundsDialog(const QStringList &known, QWidget *parent) 
     setObjectName(QStringLiteral("bekendeKlanken"));
     setWindowTitle(QStringLiteral("Bekende klanken"));
 
-    auto *intro = new QLabel(
-        QStringLiteral("Vink de klanken aan die de klas al kent. Hakken, Plakken en Welke letter hoor je? "
-                       "gebruiken dan alleen woorden en klanken die de klas kent."),
-        this);
+    auto *intro =
+        new QLabel(QStringLiteral("Vink de klanken aan die de klas al kent. Hakken, Plakken en Welke letter hoor je? "
+                                  "gebruiken dan alleen woorden en klanken die de klas kent."),
+                   this);
     intro->setWordWrap(true);
 
     auto *grid = new QGridLayout;
@@ -29,8 +29,7 @@ KnownSoundsDialog::KnownSoundsDialog(const QStringList &known, QWidget *parent) 
         auto *button = new QPushButton(QStringLiteral("Tot en met stap %1").arg(group + 1), this);
         button->setObjectName(QStringLiteral("totStap%1").arg(group + 1));
         button->setAutoDefault(false);
-        button->setToolTip(
-            QStringLiteral("Vinkt de klanken van stap 1 tot en met %1 aan, de rest uit").arg(group + 1));
+        button->setToolTip(QStringLiteral("Vinkt de klanken van stap 1 tot en met %1 aan, de rest uit").arg(group + 1));
         connect(button, &QAbstractButton::clicked, this, [this, group] { tickUpToGroup(group); });
         grid->addWidget(button, group, 0);
         m_groupButtons << button;

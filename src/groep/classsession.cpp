@@ -62,7 +62,7 @@ void ClassSession::setPlayer(std::optional<Child> child)
         // her; her checks from now on are added as they are made.
         const ClassFolder classFolder = folder();
         m_history = classFolder.state() == FolderState::Reachable ? classFolder.readRecords(*m_player).records
-                                                                   : QList<CheckRecord>();
+                                                                  : QList<CheckRecord>();
     }
 }
 

@@ -885,8 +885,8 @@ wait_for 10 "the program to end after the class session" app_ended
 status="$(program_status)"
 check "the class session ends with status 0" [ "$status" -eq 0 ]
 check "the class is exported" "$program" --groep-export "$work/uit.csv" --groep-map "$class_dir"
-check "the export holds Zoë's right check" grep -q '^Zoë;;[0-9-]*;[0-9:]*;[^;]*;familie;ik;ik;ja;1;' "$work/uit.csv"
-check "the export holds Daan's wrong check" grep -q '^Daan;12;[0-9-]*;[0-9:]*;[^;]*;vakantie;auto;aut;nee;1;' "$work/uit.csv"
+check "the export holds Zoë's right check" grep -q '^Zoë;;[0-9-]*;[0-9:]*;[^;]*;familie;schrijven;ik;ik;ja;1;' "$work/uit.csv"
+check "the export holds Daan's wrong check" grep -q '^Daan;12;[0-9-]*;[0-9:]*;[^;]*;vakantie;schrijven;auto;aut;nee;1;' "$work/uit.csv"
 check "the export holds nothing of IJsbrand" sh -c "! grep -q '^IJsbrand;' '$work/uit.csv'"
 
 if [ "$failures" -gt 0 ]; then
