@@ -13,6 +13,8 @@
 #include "exercise/plakkenscreen.h"
 #include "groep/recorder.h"
 #include "klanken/klanken.h"
+#include "platform/controls.h"
+#include "shell/themechooser.h"
 #include "sound/fakespeaker.h"
 
 #include "support/ownthemes.h"
@@ -207,6 +209,45 @@ private slots:
         QVERIFY2(qAbs(left - right) <= 2, qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
         f.frame->setKnownUnits(klanken::allUnits());
         QCOMPARE(shownTiles(), klanken::allUnits());
+    }
+
+    // With few known sounds a theme may have no word for Hakken: the
+    // chooser greys it (the word exercise keeps every theme), and a screen
+    // opened all the same says so aloud.
+    void themesWithoutRoundsAreNotAvailable()
+    {
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        frame.setEndHandler([] {});
+        frame.start();
+        frame.aftrek2()->trigger();
+        auto &chooser = *qobject_cast<ThemeChooser *>(&frame.themeChooser());
+        const auto lookAgain = [&chooser] {
+            chooser.Hide();
+            chooser.Show();
+        };
+        frame.setKnownUnits({QStringLiteral("i"), QStringLiteral("k")});
+        lookAgain();
+        for (PictureButton *button :
+             {chooser.cmdvervoer(), chooser.cmdhuis(), chooser.cmdtuin(), chooser.cmdik(), chooser.cmdcarnaval()})
+            QVERIFY(button->isEnabled());
+
+        frame.kindAction(QStringLiteral("hakken"))->trigger();
+        lookAgain();
+        QVERIFY(chooser.cmdvervoer()->isEnabled());  // familie has "ik"
+        QVERIFY(!chooser.cmdhuis()->isEnabled());    // vakantie has no word of i and k
+        QVERIFY(!chooser.cmdhuis()->toolTip().isEmpty());
+
+        auto &hakken = frame.exerciseWindow<HakkenScreen>(QStringLiteral("hakken"), ThemeId::Vakantie);
+        speaker.clear();
+        hakken.Show();
+        QCOMPARE(speaker.playedNames(), QStringList{QStringLiteral("zin/geenwoorden")});
+        hakken.stop();
+
+        frame.setKnownUnits(klanken::allUnits());
+        lookAgain();
+        QVERIFY(chooser.cmdhuis()->isEnabled());
+        frame.endProgram();
     }
 
     // Pictures that are not square keep their proportions in Hakken.

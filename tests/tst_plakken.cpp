@@ -172,6 +172,44 @@ private slots:
         }
     }
 
+    // In no theme do two cards ever show one picture (two words of a theme
+    // may share one), whatever the draw.
+    void noPictureTwice()
+    {
+        Plakken p;
+        for (const Theme &t : themes()) {
+            auto &plakken = p.frame->exerciseWindow<PlakkenScreen>(QStringLiteral("plakken"), t.id);
+            const ExerciseLayout &layout = exerciseLayout(t.id);
+            for (int entry : plakken.usableWords()) {
+                for (int round = 0; round < 8; ++round) {
+                    plakken.showWord(entry);
+                    QSet<int> pictures;
+                    for (int shown : plakken.choiceEntries()) {
+                        const int picture = t.entries.at(std::size_t(shown)).pictureIndex;
+                        pictures.insert(int(layout.pictureSlots.at(std::size_t(picture)).pictureId));
+                    }
+                    QCOMPARE(pictures.size(), plakken.choiceEntries().size());
+                    QCOMPARE(plakken.choiceEntries().size(), qsizetype(PlakkenScreen::kChoiceCount));
+                }
+            }
+        }
+    }
+
+    // The reward animal is drawn anew for every right answer: over twenty
+    // right answers more than one animal comes.
+    void rewardVaries()
+    {
+        Plakken p;
+        QSet<QString> animals;
+        for (int round = 0; round < 20; ++round) {
+            p.screen->showWord(p.screen->wordIndex());
+            p.screen->choose(p.screen->rightChoice());
+            QVERIFY(p.screen->shownReward());
+            animals.insert(p.screen->shownReward()->objectName());
+        }
+        QVERIFY2(animals.size() > 1, qPrintable(QStringList(animals.cbegin(), animals.cend()).join(u' ')));
+    }
+
     // The menu choice opens Plakken from the chooser and is remembered; the
     // stop button goes back to the chooser.
     void menuAndFlow()

@@ -165,6 +165,7 @@ public:
     // Navigator
     Screen &screenAfterWelcome() override;
     Screen &screenAfterChooser() override;
+    bool exerciseAvailable(ThemeId id) override;
     void setFrameEnabled(bool enabled) override;
     bool isFrameEnabled() const override;
     Screen &welcomeScreen() override;

@@ -147,7 +147,12 @@ void SoundsScreen::stop()
 // next child: her checks of it count from here.
 void SoundsScreen::Form_Activate()
 {
-    if (m_wordChecks.word().isEmpty() && !m_usable.isEmpty())
+    if (m_usable.isEmpty()) {
+        // Said as well as written: the child cannot read the sentence.
+        m_speaker.say(builtInClip(QStringLiteral("zin/geenwoorden")));
+        return;
+    }
+    if (m_wordChecks.word().isEmpty())
         m_wordChecks.wordChosen(word());
     shown();
 }

@@ -11,8 +11,8 @@ namespace tobbelwerk::groep {
 
 QString masteryRuleText()
 {
-    return QStringLiteral("Een klank is gekend als het kind hem van de laatste %1 keer dat hij voorkwam, er minstens "
-                          "%2 keer in \u00e9\u00e9n keer goed had.")
+    return QStringLiteral("Een klank is gekend als het kind hem de laatste %1 keer dat hij voorkwam, minstens %2 keer "
+                          "in \u00e9\u00e9n keer goed had.")
         .arg(kMasteryWindow)
         .arg(kMasteryNeeded);
 }

@@ -32,6 +32,10 @@ public:
     // Where the chooser's stop button leads: the closing credits, or with a
     // class "Wie ben jij?" for the next child (the one who played is done).
     virtual Screen &screenAfterChooser() { return creditsScreen(); }
+    // Whether the exercise the theme buttons open has anything to play in
+    // this theme (a choice of known sounds can leave a theme without a
+    // word); a theme without is shown as not available.
+    virtual bool exerciseAvailable(ThemeId) { return true; }
 
     // The frame's client area, parent of the inner screens.
     virtual QWidget *clientArea() = 0;

@@ -58,6 +58,7 @@ ThemeChooser::ThemeChooser(Navigator &navigator, QWidget *clientArea)
             m_focus = now;
     });
     connect(this, &Screen::activated, this, [this] {
+        markAvailableThemes();
         if (m_focus)
             m_focus->setFocus();
     });
@@ -233,6 +234,23 @@ void ThemeChooser::setOwnThemes(const QList<ChooserTheme> &themes)
     // first shown; its width never changes.
     if (isLoaded() && clientHeight() != oldHeight)
         CentreOnScreen(*this);
+}
+
+// A theme that has nothing to play in the chosen exercise is greyed, with
+// the reason as its tooltip, instead of opening an empty screen.
+void ThemeChooser::markAvailableThemes()
+{
+    const std::pair<PictureButton *, ThemeId> buttons[] = {
+        {m_cmdvervoer, ThemeId::Familie}, {m_cmdhuis, ThemeId::Vakantie},  {m_cmdtuin, ThemeId::Tuin},
+        {m_cmdik, ThemeId::Lente},        {m_cmdcarnaval, ThemeId::Pasen},
+    };
+    for (const auto &[button, id] : buttons) {
+        const bool available = m_navigator.exerciseAvailable(id);
+        button->setEnabled(available);
+        button->setToolTip(available ? QString()
+                                     : QStringLiteral("In dit thema zijn nog geen woorden met alleen klanken die de "
+                                                      "klas al kent."));
+    }
 }
 
 void ThemeChooser::openTheme(ThemeId id)

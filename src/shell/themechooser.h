@@ -78,6 +78,8 @@ private:
     Navigator &m_navigator;
     QFrame *m_frame1 = nullptr;
     PictureBox *m_imgLogo = nullptr;
+    void markAvailableThemes();
+
     PictureButton *m_cmdvervoer = nullptr;
     PictureButton *m_cmdhuis = nullptr;
     PictureButton *m_cmdtuin = nullptr;
