@@ -43,6 +43,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 #include <QThread>
 #include <QTimer>
 
@@ -153,6 +155,7 @@ private slots:
     void overviewCellsColourByTheRule();
     void overviewAndChildPageAsPdf();
     void waitingRecordsAreShown();
+    void refusedRecordIsTold();
     void saveResultsAsTheCommandDoes();
     void anotherFolderSaysWhatIsThere();
     void copyingTheClassToAnotherFolder();
@@ -636,6 +639,31 @@ void TestGroepWindow::waitingRecordsAreShown()
     window.reload();
     QVERIFY2(window.queueLabel()->text().contains(QStringLiteral("wacht 1 resultaat")),
              qPrintable(window.queueLabel()->text()));
+    QFile::remove(session.recorder().queueFile());
+}
+
+// A folder that refuses a record (here her results file is a pipe, not a
+// plain file) makes it wait, and the window says why, not only how many.
+void TestGroepWindow::refusedRecordIsTold()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("klas"));
+    const QList<groep::Child> children = makeClass(path, {QStringLiteral("Mees")});
+    groep::ClassSession session(path);
+    const groep::ClassFolder folder = session.folder();
+    const QString results = QDir(folder.childFolder(children[0].id))
+                                .filePath(QStringLiteral("resultaten-%1.txt").arg(folder.computer().id));
+    QCOMPARE(::mkfifo(QFile::encodeName(results).constData(), 0600), 0);
+    session.setPlayer(children[0]);
+    session.record(record({}, QStringLiteral("ik"), true, 1, QStringLiteral("2026-03-02T09:00:00")));
+    session.recorder().flush();
+    const QString why = session.recorder().lastProblem();
+    QVERIFY(!why.isEmpty());
+    GroepWindow window(session);
+    window.reload();
+    QVERIFY(window.queueLabel()->text().contains(QStringLiteral("wacht 1 resultaat")));
+    QVERIFY(window.problemsList()->isVisibleTo(&window));
+    QCOMPARE(window.problemsList()->item(0)->text(), why);
     QFile::remove(session.recorder().queueFile());
 }
 

@@ -417,6 +417,14 @@ private slots:
         sorted.sort();
         all.sort();
         QCOMPARE(sorted, all);
+        // As the table in docs/klanken.md gives them, step by step.
+        const QList<QStringList> documented{
+            units("i k m s"),       units("p aa r e v"),  units("n t ee b oo"),
+            units("d oe z ij h"),   units("w o a u j"),   units("ui ei f g ng"),
+            units("eu ie l ou uu"), units("au ch nk uw"), units("aai ooi oei eeuw ieuw"),
+            units("c q x y"),
+        };
+        QCOMPARE(klanken::introductionGroups(), documented);
         QCOMPARE(klanken::unitsUpToGroup(1), units("i k m s p aa r e v"));
         QCOMPARE(klanken::unitsUpToGroup(-1), QStringList());
         QCOMPARE(klanken::unitsUpToGroup(99).size(), all.size());

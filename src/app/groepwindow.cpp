@@ -471,12 +471,19 @@ bool GroepWindow::reload()
                          : QStringLiteral("Er wachten %1 resultaten op de map van de groep; ze worden bewaard zodra de "
                                           "map er weer is.")
                                .arg(waiting));
+    // Why records wait, when the folder refused them (no permission, not a
+    // plain file): the teacher is told, not only the queue counted.
+    QStringList problems = m_overview.problems;
+    if (waiting > 0 && m_session.hasRecorder()) {
+        if (const QString why = m_session.recorder().lastProblem(); !why.isEmpty())
+            problems.prepend(why);
+    }
     m_problems->clear();
-    for (const QString &problem : m_overview.problems) {
+    for (const QString &problem : std::as_const(problems)) {
         auto *item = new QListWidgetItem(problem, m_problems);
         item->setToolTip(plainToolTip(problem));
     }
-    m_problems->setVisible(!m_overview.problems.isEmpty());
+    m_problems->setVisible(!problems.isEmpty());
     return true;
 }
 
