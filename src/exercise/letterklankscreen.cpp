@@ -219,20 +219,9 @@ void LetterklankScreen::resetBoard()
 void LetterklankScreen::keyPressEvent(QKeyEvent *event)
 {
     // Space says the sound again; 1 to 4 touch a card.
-    if (event->key() == Qt::Key_Space) {
-        sayUnit();
-        return;
-    }
-    if (event->key() >= Qt::Key_1 && event->key() < Qt::Key_1 + kCardCount) {
-        choose(event->key() - Qt::Key_1);
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (m_solved)
-            nextWord();
-        return;
-    }
-    Screen::keyPressEvent(event);
+    if (!cardKey(
+            event, kCardCount, m_solved, [this] { sayUnit(); }, [this](int card) { choose(card); }))
+        Screen::keyPressEvent(event);
 }
 
 }  // namespace tobbelwerk

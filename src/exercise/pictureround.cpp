@@ -200,20 +200,9 @@ void PictureRoundScreen::choose(int choice)
 
 void PictureRoundScreen::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Space) {
-        listenAgain();
-        return;
-    }
-    if (event->key() >= Qt::Key_1 && event->key() < Qt::Key_1 + kChoiceCount) {
-        choose(event->key() - Qt::Key_1);
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (m_solved)
-            nextWord();
-        return;
-    }
-    Screen::keyPressEvent(event);
+    if (!cardKey(
+            event, kChoiceCount, m_solved, [this] { listenAgain(); }, [this](int card) { choose(card); }))
+        Screen::keyPressEvent(event);
 }
 
 }  // namespace tobbelwerk

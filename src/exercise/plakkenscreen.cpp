@@ -227,20 +227,9 @@ void PlakkenScreen::choose(int choice)
 void PlakkenScreen::keyPressEvent(QKeyEvent *event)
 {
     // Space says the sounds again; 1, 2 and 3 touch a picture.
-    if (event->key() == Qt::Key_Space) {
-        sayWordSounds();
-        return;
-    }
-    if (event->key() >= Qt::Key_1 && event->key() < Qt::Key_1 + kChoiceCount) {
-        choose(event->key() - Qt::Key_1);
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (m_solved)
-            nextWord();
-        return;
-    }
-    Screen::keyPressEvent(event);
+    if (!cardKey(
+            event, kChoiceCount, m_solved, [this] { sayWordSounds(); }, [this](int card) { choose(card); }))
+        Screen::keyPressEvent(event);
 }
 
 }  // namespace tobbelwerk

@@ -6,6 +6,7 @@
 #include "soundsscreenparts.h"
 #include "wordsounds.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -181,6 +182,25 @@ void SoundsScreen::showReward()
 {
     const int reward = QRandomGenerator::global()->bounded(kRewardCount);
     m_rewards.at(std::size_t(reward))->setVisible(true);
+}
+
+bool SoundsScreen::cardKey(QKeyEvent *event, int count, bool solved, const std::function<void()> &again,
+                           const std::function<void(int)> &touch)
+{
+    if (event->key() == Qt::Key_Space) {
+        again();
+        return true;
+    }
+    if (event->key() >= Qt::Key_1 && event->key() < Qt::Key_1 + count) {
+        touch(event->key() - Qt::Key_1);
+        return true;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (solved)
+            nextWord();
+        return true;
+    }
+    return false;
 }
 
 void SoundsScreen::hideRewards()

@@ -121,6 +121,11 @@ protected:
     Clip wordClip(int entry) const;
     void showReward();
     void hideRewards();
+    // The keys of a round of cards: Space (`again`), 1 to `count` (`touch`
+    // with 0 .. count - 1), Enter after the right card (the next word).
+    // False when the key is none of them.
+    bool cardKey(QKeyEvent *event, int count, bool solved, const std::function<void()> &again,
+                 const std::function<void(int)> &touch);
     void setUsableWords(QList<int> usable) { m_usable = std::move(usable); }
 
     const Theme &m_theme;
