@@ -5,6 +5,7 @@
 
 #include "groep/practicepicker.h"
 #include "groep/progress.h"
+#include "groep/sheetwords.h"
 #include "groep/unitevidence.h"
 #include "klanken/klanken.h"
 
@@ -105,6 +106,8 @@ private slots:
     void picker_data();
     void picker();
     void reviewSpacing();
+    void sheetWords_data();
+    void sheetWords();
 };
 
 void TestUnitProgress::writingAlignment_data()
@@ -523,6 +526,60 @@ void TestUnitProgress::reviewSpacing()
     };
     QVERIFY(!everPicked(2));
     QVERIFY(everPicked(3));
+}
+
+void TestUnitProgress::sheetWords_data()
+{
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<QString>("known");  // empty: every unit
+    QTest::addColumn<int>("count");
+    QTest::addColumn<SheetBasis>("basis");
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<QString>("words");
+
+    // s, i, h, p, k and o mastered (four right first tries each).
+    const QString mastered = QStringLiteral("sis+ sis+ sis+ sis+ hip+ hip+ hip+ hip+ kok+ kok+ kok+ kok+");
+    const QString oeAndUi = mastered + QStringLiteral(" huis=hus poes=pos");
+    QTest::newRow("her units in turn") << oeAndUi << "" << 19 << SheetBasis::Practising << "oe ui"
+                                       << "poes muis boek huis koek duif";
+    QTest::newRow("no more than the count") << oeAndUi << "" << 3 << SheetBasis::Practising << "oe ui"
+                                            << "poes muis boek";
+    QTest::newRow("words of units the class knows first")
+        << oeAndUi << "i k m s p oe ui h" << 19 << SheetBasis::Practising << "oe ui"
+        << "poes muis koek huis boek duif";
+    QTest::newRow("no records: words of known units") << ""
+                                                      << "k i p s v" << 19 << SheetBasis::NoRecords << ""
+                                                      << "kip vis";
+    QTest::newRow("everything mastered") << mastered << "" << 4 << SheetBasis::NothingToPractise << ""
+                                         << "kip muis huis poes";
+    QTest::newRow("hearing only: nothing to write yet") << "letterklank/ui=ei letterklank/oe=o"
+                                                        << "" << 19 << SheetBasis::NothingToPractise << ""
+                                                        << "kip muis huis poes boek vis duif zon koek";
+    QTest::newRow("no word holds her unit")
+        << mastered + QStringLiteral(" eeuw=eu") << "i k p" << 19 << SheetBasis::NoWordWithUnits << "eeuw"
+        << "kip";
+    QTest::newRow("nothing at all") << ""
+                                    << "aa" << 19 << SheetBasis::NoRecords << ""
+                                    << "";
+}
+
+void TestUnitProgress::sheetWords()
+{
+    QFETCH(QString, history);
+    QFETCH(QString, known);
+    QFETCH(int, count);
+    QFETCH(SheetBasis, basis);
+    QFETCH(QString, units);
+    QFETCH(QString, words);
+    // As two themes give them: "muis" is in both.
+    QList<SheetCandidate> candidates;
+    for (const QString &word : QStringLiteral("kip muis huis poes boek vis duif zon koek muis").split(u' '))
+        candidates.append({word, klanken::splitWord(word)});
+    const QStringList knownUnits = known.isEmpty() ? klanken::allUnits() : known.split(u' ');
+    const SheetChoice choice = childSheetWords(::history(history), candidates, knownUnits, count);
+    QCOMPARE(choice.basis, basis);
+    QCOMPARE(choice.units.join(u' '), units);
+    QCOMPARE(choice.words.join(u' '), words);
 }
 
 QTEST_GUILESS_MAIN(TestUnitProgress)
