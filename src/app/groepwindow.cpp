@@ -74,21 +74,6 @@ QString isoDate(QDate day)
     return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// A name from outside within a file name: letters, digits, dashes and
-// spaces kept, the rest left out; "kind" when nothing is left.
-QString safeFileNamePart(const QString &name)
-{
-    QString safe;
-    for (QChar c : name.normalized(QString::NormalizationForm_C)) {
-        if (c.isLetterOrNumber() || c == u'-' || c == u'_')
-            safe += c;
-        else if (c == u' ' && !safe.isEmpty() && !safe.endsWith(u' '))
-            safe += c;
-    }
-    safe = safe.trimmed().left(40);
-    return safe.isEmpty() ? QStringLiteral("kind") : safe;
-}
-
 // The bounds of a class copied to another folder: a class of 40 children
 // with a few hundred removed, each with the files of 100 computers.
 constexpr int kMaxCopiedFiles = 100'000;

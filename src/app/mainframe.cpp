@@ -634,6 +634,18 @@ void MainFrame::openWorksheetDialog()
         m_worksheetDialog = new WorksheetDialog(themeStore(), this);
         connect(this, &MainFrame::themesChanged, m_worksheetDialog, &WorksheetDialog::refreshThemes);
     }
+    // The class as it is now (the teacher may have changed it since): one
+    // directory listing without a class, the class list with one; a child's
+    // records are read when she is chosen.
+    std::optional<WorksheetClass> group;
+    if (m_class->hasClass()) {
+        const groep::ClassRead read = m_class->readClass();
+        const groep::ClassFolder folder = m_class->folder();
+        group = WorksheetClass{read.list.children(),
+                               [folder](const groep::Child &child) { return folder.readRecords(child).records; },
+                               m_knownUnits};
+    }
+    m_worksheetDialog->setClass(std::move(group));
     if (!m_lastTheme.isEmpty())
         m_worksheetDialog->chooseTheme(m_lastTheme);
     m_worksheetDialog->show();

@@ -1,5 +1,7 @@
 #include "worksheetdialog.h"
 
+#include "groep/sheetwords.h"
+#include "platform/pdffile.h"
 #include "themefile/themestore.h"
 #include "worksheet/worksheetpainter.h"
 
@@ -31,6 +33,38 @@ bool sameTheme(const WorksheetTheme &a, const WorksheetTheme &b)
     return a.builtIn == b.builtIn && a.path == b.path;
 }
 
+// "oe", "oe en ui", "oe, ui en ng"
+QString dutchList(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.value(0);
+    return QStringLiteral("%1 en %2").arg(items.first(items.size() - 1).join(QStringLiteral(", ")), items.last());
+}
+
+// What the status line says of a child's sheet: whose units its words hold,
+// or why they are words of units the class knows.
+QString childSheetText(const QString &name, const groep::SheetChoice &choice)
+{
+    if (choice.basis == groep::SheetBasis::Practising)
+        return QStringLiteral("%1 oefent %2: woorden uit alle thema\u2019s met die klanken.")
+            .arg(name, dutchList(choice.units));
+    QString why;
+    switch (choice.basis) {
+    case groep::SheetBasis::NoRecords:
+        why = QStringLiteral("%1 heeft nog geen resultaten").arg(name);
+        break;
+    case groep::SheetBasis::NothingToPractise:
+        why = QStringLiteral("%1 oefent nu geen klank").arg(name);
+        break;
+    case groep::SheetBasis::NoWordWithUnits:
+    case groep::SheetBasis::Practising:
+        why = QStringLiteral("Geen woord heeft wat %1 oefent (%2)").arg(name, dutchList(choice.units));
+        break;
+    }
+    return choice.words.isEmpty() ? QStringLiteral("%1, en geen woord heeft alleen bekende klanken.").arg(why)
+                                  : QStringLiteral("%1: woorden met bekende klanken.").arg(why);
+}
+
 }  // namespace
 
 WorksheetDialog::WorksheetDialog(const ThemeStore &store, QWidget *parent) : QDialog(parent), m_store(store)
@@ -41,8 +75,10 @@ WorksheetDialog::WorksheetDialog(const ThemeStore &store, QWidget *parent) : QDi
     createChoices();
     createButtons();
 
-    auto *form = new QFormLayout;
+    auto *form = m_form = new QFormLayout;
     form->addRow(QStringLiteral("&Thema:"), m_theme);
+    form->addRow(m_childLabel, m_child);
+    form->setRowVisible(m_child, false);
     auto *wordsLabel = new QLabel(QStringLiteral("&Woorden:"));
     wordsLabel->setBuddy(m_words);
     auto *all = new QPushButton(QStringLiteral("A&lle woorden"));
@@ -85,6 +121,7 @@ WorksheetDialog::WorksheetDialog(const ThemeStore &store, QWidget *parent) : QDi
     layout->addWidget(m_preview, 1);
 
     connect(m_theme, &QComboBox::currentIndexChanged, this, &WorksheetDialog::themeChosen);
+    connect(m_child, &QComboBox::currentIndexChanged, this, &WorksheetDialog::childChosen);
     connect(m_words, &QListWidget::itemChanged, this, &WorksheetDialog::choicesChanged);
     connect(all, &QPushButton::clicked, this, [this] { setAllWords(true); });
     connect(none, &QPushButton::clicked, this, [this] { setAllWords(false); });
@@ -114,6 +151,12 @@ void WorksheetDialog::createChoices()
 {
     m_theme = new QComboBox;
     m_theme->setObjectName(QStringLiteral("theme"));
+
+    // Shown only with a class.
+    m_child = new QComboBox;
+    m_child->setObjectName(QStringLiteral("child"));
+    m_childLabel = new QLabel(QStringLiteral("&Voor een kind:"));
+    m_childLabel->setBuddy(m_child);
 
     m_words = new QListWidget;
     m_words->setObjectName(QStringLiteral("words"));
@@ -186,7 +229,11 @@ void WorksheetDialog::refreshThemes()
         m_theme->setCurrentIndex(index);
     }
     // The chosen theme may be the one just saved: read it again.
-    themeChosen();
+    m_allThemes.reset();
+    if (chosenChild())
+        childChosen();
+    else
+        themeChosen();
 }
 
 bool WorksheetDialog::chooseTheme(const QString &name)
@@ -203,8 +250,88 @@ bool WorksheetDialog::chooseTheme(const QString &name)
     return false;
 }
 
+void WorksheetDialog::setClass(std::optional<WorksheetClass> group)
+{
+    const groep::Child *before = chosenChild();
+    const QString chosenId = before ? before->id : QString();
+    m_class = std::move(group);
+    const bool any = m_class && !m_class->children.isEmpty();
+    {
+        const QSignalBlocker quiet(m_child);
+        m_child->clear();
+        if (any) {
+            m_child->addItem(QStringLiteral("Nee, een blad van het thema"));
+            for (const groep::Child &child : std::as_const(m_class->children)) {
+                m_child->addItem(child.name, child.id);
+                if (child.id == chosenId)
+                    m_child->setCurrentIndex(m_child->count() - 1);
+            }
+        }
+    }
+    m_form->setRowVisible(m_child, any);
+    if (!chosenId.isEmpty())
+        childChosen();
+}
+
+const groep::Child *WorksheetDialog::chosenChild() const
+{
+    const int index = m_child->currentIndex();
+    if (!m_class || index < 1 || index > m_class->children.size())
+        return nullptr;
+    return &m_class->children.at(index - 1);
+}
+
+void WorksheetDialog::childChosen()
+{
+    const groep::Child *child = chosenChild();
+    m_theme->setEnabled(child == nullptr);
+    m_childNote.clear();
+    if (!child) {
+        themeChosen();
+        return;
+    }
+    if (!m_allThemes) {
+        m_allThemes.emplace();
+        for (const WorksheetTheme &theme : std::as_const(m_themes)) {
+            // An own theme that cannot be read gives no words; its reason
+            // shows when it is chosen as a theme.
+            const Checked<WorksheetContent> read = readWorksheetContent(theme, m_store);
+            if (read)
+                m_allThemes->append(read.value());
+        }
+    }
+    QList<groep::SheetCandidate> candidates;
+    for (const WorksheetContent &theme : std::as_const(*m_allThemes)) {
+        for (const WorksheetWord &word : theme.words)
+            candidates.append({word.text, word.units});
+    }
+    const groep::SheetChoice choice =
+        groep::childSheetWords(m_class->history ? m_class->history(*child) : QList<groep::CheckRecord>{}, candidates,
+                               m_class->knownUnits, kWordCount);
+    WorksheetContent sheet{child->name, {}};
+    for (const QString &text : choice.words) {
+        // The word with the picture of the first theme that holds it.
+        const auto holds = [&text](const WorksheetWord &word) { return word.text == text; };
+        for (const WorksheetContent &theme : std::as_const(*m_allThemes)) {
+            if (const auto it = std::find_if(theme.words.cbegin(), theme.words.cend(), holds);
+                it != theme.words.cend()) {
+                sheet.words.append(*it);
+                break;
+            }
+        }
+    }
+    m_content = sheet;
+    m_childNote = childSheetText(child->name, choice);
+    m_problem->hide();
+    fillWords();
+    choicesChanged();
+}
+
 void WorksheetDialog::themeChosen()
 {
+    // For a child the theme is not used (and stays as it was for later).
+    if (chosenChild())
+        return;
     const int index = m_theme->currentIndex();
     m_content = index >= 0 && index < m_themes.size() ? readWorksheetContent(m_themes[index], m_store)
                                                       : Checked<WorksheetContent>(WorksheetContent{});
@@ -275,8 +402,8 @@ void WorksheetDialog::choicesChanged()
     const bool anyWord = !content().words.isEmpty();
     m_print->setEnabled(anyWord);
     m_save->setEnabled(anyWord);
-    m_status->clear();
-    m_status->setToolTip(QString());
+    m_status->setText(m_childNote);
+    m_status->setToolTip(m_childNote);
     m_preview->updatePreview();
 }
 
@@ -305,14 +432,23 @@ void WorksheetDialog::printChosen()
         warn(QStringLiteral("Het werkblad kon niet worden afgedrukt."));
 }
 
-void WorksheetDialog::saveAsPdf()
+QString WorksheetDialog::suggestedPdfName(QDate day) const
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A child's sheet by her name and the day, as her page is.
+    if (const groep::Child *child = chosenChild())
+        return QStringLiteral("werkblad-%1-%2.pdf")
+            .arg(safeFileNamePart(child->name), day.toString(QStringLiteral("yyyy-MM-dd")));
     // A built-in theme is named by its short name, an own theme by its file.
     const WorksheetTheme chosen = m_themes.value(m_theme->currentIndex());
     const QString name =
         chosen.builtIn ? builtInWorksheetName(*chosen.builtIn) : QFileInfo(chosen.path).completeBaseName();
-    const QString suggested = QStringLiteral("%1/werkblad-%2.pdf").arg(folder, name);
+    return QStringLiteral("werkblad-%1.pdf").arg(name);
+}
+
+void WorksheetDialog::saveAsPdf()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested = QDir(folder).filePath(suggestedPdfName(QDate::currentDate()));
     auto *dialog = new QFileDialog(this, QStringLiteral("Bewaar het werkblad"), suggested,
                                    QStringLiteral("PDF-bestanden (*.pdf)"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -326,8 +462,8 @@ void WorksheetDialog::writePdf(const QString &path)
 {
     QString error;
     if (!writeWorksheetPdf(path, content(), options(), &error)) {
-        m_status->clear();
-        m_status->setToolTip(QString());
+        m_status->setText(m_childNote);
+        m_status->setToolTip(m_childNote);
         warn(error);
         return;
     }

@@ -88,4 +88,17 @@ bool writePdfFile(const QString &path, const QString &title, const std::function
     return true;
 }
 
+QString safeFileNamePart(const QString &name)
+{
+    QString safe;
+    for (QChar c : name.normalized(QString::NormalizationForm_C)) {
+        if (c.isLetterOrNumber() || c == u'-' || c == u'_')
+            safe += c;
+        else if (c == u' ' && !safe.isEmpty() && !safe.endsWith(u' '))
+            safe += c;
+    }
+    safe = safe.trimmed().left(40);
+    return safe.isEmpty() ? QStringLiteral("kind") : safe;
+}
+
 }  // namespace tobbelwerk

@@ -18,4 +18,10 @@ namespace tobbelwerk {
 bool writePdfFile(const QString &path, const QString &title, const std::function<bool(QPagedPaintDevice &)> &paint,
                   const QString &paintError, QString *error = nullptr);
 
+// A name from outside (a child's, a folder's) within a file name the
+// program proposes: letters, digits, dashes, underscores and single spaces
+// kept, the rest left out, at most 40 characters; "kind" when nothing is
+// left.
+QString safeFileNamePart(const QString &name);
+
 }  // namespace tobbelwerk
