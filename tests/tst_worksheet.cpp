@@ -7,6 +7,9 @@
 #include "app/mainframe.h"
 #include "app/worksheetdialog.h"
 #include "exercise/exerciselayout.h"
+#include "groep/checkrecord.h"
+#include "groep/classfolder.h"
+#include "groep/classlist.h"
 #include "exercise/ownthemelayout.h"
 #include "klanken/klanken.h"
 #include "themefile/picture.h"
@@ -22,6 +25,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -910,12 +914,26 @@ private slots:
         QCOMPARE(tobbelwerk::worksheetWordFits(word), fits);
     }
 
-    // The longest theme name keeps to its side of "Naam:" and on the page;
-    // the name line is at least 6 cm.
+    void headerFitsLongName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("titleWords");
+        QTest::addColumn<qreal>("smallest");  // mm, the em size
+        // On two lines rather than in tiny letters (on one line they would
+        // be about half as large).
+        QTest::newRow("longest theme name") << QStringLiteral("Wwwwwwwwww Wwwwwwwwww Wwwwwwwwww Wwwwwww") << 4 << 4.5;
+        // A child's sheet has her name on top: 30 letters, and no space to
+        // break at.
+        QTest::newRow("longest child's name") << QString(30, u'W') << 1 << 3.0;
+    }
+
+    // The longest theme name or child's name keeps to its side of "Naam:"
+    // and on the page; the name line is at least 6 cm.
     void headerFitsLongName()
     {
-        const QString name = QStringLiteral("Wwwwwwwwww Wwwwwwwwww Wwwwwwwwww Wwwwwww");
-        QCOMPARE(name.size(), 40);
+        QFETCH(QString, name);
+        QFETCH(int, titleWords);
+        QFETCH(qreal, smallest);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("kop.pdf"));
         QVERIFY(writeWorksheetPdf(pdf, oneWord(QStringLiteral("ei"), name), WorksheetOptions{4, WritingStyle::Copy}));
@@ -923,20 +941,18 @@ private slots:
         const auto naam =
             std::find_if(words.begin(), words.end(), [](const PlacedWord &w) { return w.text == u"Naam:"; });
         QVERIFY(naam != words.end());
-        int titleWords = 0;
+        int found = 0;
         for (const PlacedWord &w : words) {
             if (!w.text.startsWith(u'W'))
                 continue;
-            ++titleWords;
+            ++found;
             QVERIFY2(w.box.left() >= 15.0 - 0.5 && w.box.right() < naam->box.left() - 2.0, qPrintable(w.text));
-            // On two lines rather than in tiny letters (on one line they
-            // would be about half as large): the box is the em size.
-            constexpr qreal kSmallestTitle = 4.5;  // mm
+            // The box is the em size.
             QVERIFY2(
-                w.box.height() >= kSmallestTitle && w.box.top() >= 5.0,
+                w.box.height() >= smallest && w.box.top() >= 5.0,
                 qPrintable(QStringLiteral("%1 %2 mm high at %3 mm").arg(w.text).arg(w.box.height()).arg(w.box.top())));
         }
-        QCOMPARE(titleWords, 4);
+        QCOMPARE(found, titleWords);
         QVERIFY(naam->box.right() < 195.0);
 
         // The name line: the longest dark run on the row of Naam's base line.
@@ -1036,9 +1052,13 @@ private slots:
         CountingStore &store = *owned;
         MainFrame frame;
         frame.setThemeStore(std::move(owned));
+        const QString classFolder = dir.filePath(QStringLiteral("klas"));
+        QVERIFY(QDir().mkpath(classFolder));
+        frame.setClassFolder(classFolder);
         frame.openWorksheetDialog();
         WorksheetDialog *dialog = frame.worksheetDialog();
         QVERIFY(dialog);
+        QVERIFY(!dialog->childBox()->isVisible());  // no class yet
         QComboBox *box = dialog->themeBox();
         QCOMPARE(box->count(), 6);
         QCOMPARE(box->itemText(5), QStringLiteral("Herfst"));
@@ -1070,7 +1090,124 @@ private slots:
         frame.setFrameEnabled(true);
         frame.openWorksheetDialog();
         QCOMPARE(box->currentText(), QStringLiteral("Winter"));
+
+        // A class made since: its children, by name, and a child's records
+        // read from the class folder.
+        groep::ClassList list;
+        for (const char *name : {"Emma", "Daan"})
+            QCOMPARE(list.add({{}, QString::fromLatin1(name), {}, {}}), QString());
+        const groep::ComputerIdentity computer{QStringLiteral("0123456789abcdef"), QStringLiteral("pc-klas")};
+        QCOMPARE(groep::ClassFolder(classFolder, computer).addChildren(list.children()), QString());
+        frame.openWorksheetDialog();
+        QVERIFY(dialog->childBox()->isVisible());
+        QCOMPARE(dialog->childBox()->count(), 3);
+        QCOMPARE(dialog->childBox()->itemText(1), QStringLiteral("Daan"));
+        dialog->childBox()->setCurrentIndex(1);
+        QCOMPARE(dialog->statusLabel()->text(),
+                 QStringLiteral("Daan heeft nog geen resultaten: woorden met bekende klanken."));
+        QCOMPARE(dialog->content().title, QStringLiteral("Daan"));
         dialog->close();
+    }
+
+    // A sheet for one child of the class: the words of all themes that hold
+    // the unit she practises, her name on top and in the proposed file
+    // name; a child without records gets words of the units the class knows,
+    // and the status line says so. Without a class there is no such choice.
+    void sheetForOneChild()
+    {
+        QTemporaryDir dir;
+        const ThemeStore store(dir.filePath(QStringLiteral("eigen")), {});
+        WorksheetDialog dialog(store);
+        dialog.show();
+        QVERIFY(!dialog.childBox()->isVisible());
+
+        const groep::Child anna{QString(32, u'a'), QStringLiteral("Anna-Sophie"), QStringLiteral("hond"), {}};
+        const groep::Child bram{QString(32, u'b'), QStringLiteral("Bram"), QStringLiteral("kat"), {}};
+        // ui written wrong; h, i, p and s right often enough to be known.
+        QList<groep::CheckRecord> annas;
+        QDateTime when(QDate(2026, 12, 1), QTime(9, 0));
+        for (const auto &[word, answer] : {std::pair{"huis", "hus"},
+                                           {"sis", "sis"},
+                                           {"hip", "hip"},
+                                           {"sis", "sis"},
+                                           {"hip", "hip"},
+                                           {"sis", "sis"},
+                                           {"hip", "hip"},
+                                           {"sis", "sis"},
+                                           {"hip", "hip"}}) {
+            groep::CheckRecord record;
+            record.childId = anna.id;
+            record.when = when = when.addSecs(30);
+            record.word = QString::fromLatin1(word);
+            record.answer = QString::fromLatin1(answer);
+            record.right = record.word == record.answer;
+            annas << record;
+        }
+        const QStringList known = klanken::unitsUpToGroup(1);  // i k m s p aa r e v
+        int reads = 0;
+        const auto history = [&](const groep::Child &child) {
+            ++reads;
+            return child.id == anna.id ? annas : QList<groep::CheckRecord>{};
+        };
+        dialog.setClass(WorksheetClass{{anna, bram}, history, known});
+        QVERIFY(dialog.childBox()->isVisible());
+        QCOMPARE(dialog.childBox()->count(), 3);
+        QCOMPARE(reads, 0);
+
+        dialog.childBox()->setCurrentIndex(1);
+        QVERIFY(!dialog.themeBox()->isEnabled());
+        const WorksheetContent sheet = dialog.content();
+        QCOMPARE(sheet.title, anna.name);
+        QStringList words;
+        for (const WorksheetWord &word : sheet.words)
+            words << word.text;
+        // From three themes, each word once (kuiken and tuin are in two);
+        // the class knows few units, so words with units it does not know.
+        QCOMPARE(words.join(u' '), QStringLiteral("huis kuiken kruis tuin kuip druif kruin"));
+        QCOMPARE(dialog.statusLabel()->text(),
+                 QStringLiteral("Anna-Sophie oefent ui: woorden uit alle thema\u2019s met die klanken."));
+        QCOMPARE(dialog.suggestedPdfName(QDate(2026, 12, 14)), QStringLiteral("werkblad-Anna-Sophie-2026-12-14.pdf"));
+
+        dialog.copyButton()->click();
+        QCOMPARE(dialog.statusLabel()->text().left(12), QStringLiteral("Anna-Sophie "));  // kept through a change
+        dialog.saveButton()->click();
+        QFileDialog *files = nullptr;
+        QTRY_VERIFY((files = dialog.findChild<QFileDialog *>()) && files->isVisible());
+        QCOMPARE(QFileInfo(files->selectedFiles().value(0)).fileName(), dialog.suggestedPdfName(QDate::currentDate()));
+        const QString pdf = dir.filePath(QStringLiteral("anna.pdf"));
+        QVERIFY(QMetaObject::invokeMethod(files, "fileSelected", Q_ARG(QString, pdf)));
+        files->close();
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(pageCount(pdf), 2);
+        const QString text = pdfText(pdf);
+        QCOMPARE(text.count(anna.name), 2);  // on each page
+        for (const QString &word : std::as_const(words))
+            QVERIFY2(text.contains(word), qPrintable(word));
+
+        // No records: words of the units the class knows.
+        dialog.childBox()->setCurrentIndex(2);
+        QCOMPARE(dialog.statusLabel()->text(),
+                 QStringLiteral("Bram heeft nog geen resultaten: woorden met bekende klanken."));
+        QVERIFY(!dialog.content().words.isEmpty());
+        for (const WorksheetWord &word : dialog.content().words) {
+            for (const QString &unit : word.units)
+                QVERIFY2(known.contains(unit), qPrintable(word.text));
+        }
+        QVERIFY(dialog.saveButton()->isEnabled());
+
+        // The class read again: a child still there stays chosen, her
+        // records read again; without a class it is the theme's sheet.
+        dialog.childBox()->setCurrentIndex(1);
+        const int before = reads;
+        dialog.setClass(WorksheetClass{{anna}, history, known});
+        QCOMPARE(dialog.childBox()->currentText(), anna.name);
+        QCOMPARE(reads, before + 1);
+        dialog.setClass(std::nullopt);
+        QVERIFY(!dialog.childBox()->isVisible());
+        QVERIFY(dialog.themeBox()->isEnabled());
+        QCOMPARE(dialog.content().title, dialog.themeBox()->currentText());
+        QCOMPARE(dialog.content().words.size(), kWordCount);
+        QVERIFY(dialog.statusLabel()->text().isEmpty());
     }
 
     // The dialog's save: a failure shows its message (as plain text), a
