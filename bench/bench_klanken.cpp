@@ -1,20 +1,25 @@
 // Sound units: splitting all 95 built-in words (with the sounds said for
-// them), and the Hakken and Plakken screens' own handler times: made and
-// shown once, a tile touched and a picture chosen (up to the moment the
-// clip goes to the speaker).
+// them), and the Hakken, Plakken and "Welke letter hoor je?" screens' own
+// handler times: made and shown once, a tile touched, a picture chosen and
+// a card touched (up to the moment the clip goes to the speaker).
 // Offscreen, Qt Test's QBENCHMARK. Targets: the 95 words in at most 1 ms;
 // screen shown and tile touch well inside 50 ms.
 
 #include "app/mainframe.h"
 #include "exercise/hakkenscreen.h"
+#include "exercise/letterklankscreen.h"
 #include "exercise/plakkenscreen.h"
 #include "klanken/klanken.h"
 #include "platform/fonts.h"
+#include "sound/builtinclips.h"
 #include "sound/fakespeaker.h"
 #include "themes/theme.h"
 
 #include <QElapsedTimer>
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 using namespace tobbelwerk;
 
@@ -113,6 +118,72 @@ private slots:
             hakken.boxes().constFirst()->click();
         }
         QCOMPARE(speaker.played().constLast().name, QStringLiteral("klank/ui"));
+    }
+
+    // "Welke letter hoor je?" (letterklank): the screen, and a card touched.
+
+    // Made, shown and drawn once: the first letter-sound screen of the
+    // process and then a second theme's. Target: 50 ms each.
+    void letterklankScreen()
+    {
+        registerFonts();
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        frame.kindAction(QStringLiteral("letterklank"))->setChecked(true);
+        for (const ThemeId id : {ThemeId::Lente, ThemeId::Tuin}) {
+            QElapsedTimer timer;
+            timer.start();
+            Screen &screen = frame.exerciseScreen(id);
+            screen.Show();
+            screen.grab();
+            std::printf("letterklank screen %s made, shown and drawn: %.2f ms\n",
+                        id == ThemeId::Lente ? "lente (first)" : "tuin (second)", double(timer.nsecsElapsed()) / 1e6);
+            screen.Hide();
+        }
+    }
+
+    // A wrong card touched: it turns red and the unit goes to the speaker
+    // again; repeated on the same round.
+    void letterklankWrongCard()
+    {
+        registerFonts();
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        frame.kindAction(QStringLiteral("letterklank"))->setChecked(true);
+        auto &screen = static_cast<LetterklankScreen &>(frame.exerciseScreen(ThemeId::Lente));
+        screen.Show();
+        const int wrong = screen.rightCard() == 0 ? 1 : 0;
+        QBENCHMARK
+        {
+            screen.cards().at(wrong)->click();
+        }
+        QCOMPARE(speaker.played().constLast().name, soundClipKey(screen.unit()));
+    }
+
+    // The right card touched: green, the reward shown and praise joined to
+    // the unit for the speaker. Each round dealt anew (not timed).
+    void letterklankRightCard()
+    {
+        registerFonts();
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        frame.kindAction(QStringLiteral("letterklank"))->setChecked(true);
+        auto &screen = static_cast<LetterklankScreen &>(frame.exerciseScreen(ThemeId::Lente));
+        screen.Show();
+        std::vector<double> times;
+        const int units = int(klanken::allUnits().size());
+        for (int item = 0; item < units; ++item) {
+            screen.showWord(item);
+            const qsizetype before = speaker.played().size();
+            QElapsedTimer timer;
+            timer.start();
+            screen.cards().at(screen.rightCard())->click();
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+            QCOMPARE(speaker.played().size(), before + 1);
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("letterklank right card touched -> speaker: median %.3f ms, max %.3f ms (%zu rounds)\n",
+                    times[times.size() / 2], times.back(), times.size());
     }
 };
 

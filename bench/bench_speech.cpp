@@ -2,7 +2,8 @@
 // (bench/speech.sh runs it so):
 //   latency  a press on a word button -> the word's first sound at the sink,
 //            less the clip's silent lead: median, min-max over the presses;
-//            the same for a touched tile of the Hakken screen;
+//            the same for a touched tile of the Hakken screen, and for a
+//            wrong card of "Welke letter hoor je?" (the unit said again);
 //   idle     CPU time and wake-ups (context switches of every thread) over
 //            5 s of an idle exercise screen after a word was chosen: muted,
 //            and spoken (measured once the word has ended).
@@ -14,6 +15,8 @@
 #include "app/mainframe.h"
 #include "exercise/exercisescreen.h"
 #include "exercise/hakkenscreen.h"
+#include "exercise/letterklankscreen.h"
+#include "klanken/klanken.h"
 #include "sound/pulsespeaker.h"
 #include "sound/builtinclips.h"
 
@@ -231,9 +234,27 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "bench_speech: tile %s was not heard\n", unit);
     }
     hakken.Hide();
+    // The cards of "Welke letter hoor je?": a wrong card touched says the
+    // unit again. Each round's question is over before the touch.
+    frame.kindAction(QStringLiteral("letterklank"))->setChecked(true);
+    auto &letters = static_cast<LetterklankScreen &>(frame.exerciseScreen(ThemeId::Vakantie));
+    letters.Show();
+    settle(player, 300);
+    std::vector<double> cards;
+    for (const char *unit : {"m", "aa", "s", "ui", "eu", "ng", "ch", "oe", "ij", "k"}) {
+        letters.showWord(int(klanken::allUnits().indexOf(QString::fromLatin1(unit))));
+        settle(player, 300);
+        const int wrong = letters.rightCard() == 0 ? 1 : 0;
+        if (const std::optional<double> ms =
+                latencyOf(builtInClip(soundClipKey(letters.unit())), [&] { letters.cards().at(wrong)->click(); }))
+            cards.push_back(*ms);
+        else
+            std::fprintf(stderr, "bench_speech: the card of round %s was not heard\n", unit);
+    }
+    letters.Hide();
     screen.Show();
     recorder.stop();
-    if (!report(latencies, "press") || !report(tiles, "tile touch"))
+    if (!report(latencies, "press") || !report(tiles, "tile touch") || !report(cards, "letter card touch"))
         return 1;
 
     idleAfterWord(false, "spoken:");
