@@ -71,8 +71,8 @@ private slots:
 void TestPictures::catalogueListsEachPictureOnce()
 {
     const QList<PictureId> ids = allIds();
-    QCOMPARE(ids.size(), 113);
-    QCOMPARE(kPictureCount, 113);
+    QCOMPARE(ids.size(), 126);
+    QCOMPARE(kPictureCount, 126);
     QSet<QString> names;
     for (int i = 0; i < ids.size(); ++i) {
         const PictureInfo &info = pictureInfo(ids[i]);
