@@ -79,7 +79,7 @@ void TestPictures::catalogueListsEachPictureOnce()
         QCOMPARE(int(info.id), i);
         names.insert(QLatin1String(info.name));
     }
-    QCOMPARE(names.size(), 113);
+    QCOMPARE(names.size(), 126);
 }
 
 void TestPictures::rendersAtListedSize_data()

@@ -225,7 +225,7 @@ private slots:
                 if (klanken::firstSound(word.word) == consonant)
                     starting << word.word;
             }
-            QVERIFY2(starting.size() >= 3, qPrintable(consonant + u": " + starting.join(u' ')));
+            QVERIFY2(starting.size() >= 3, qPrintable(consonant + QStringLiteral(": ") + starting.join(u' ')));
         }
 
         for (const Theme &t : themes()) {
