@@ -1,11 +1,13 @@
 // Sound units: splitting all 95 built-in words (with the sounds said for
-// them), and the Hakken, Plakken and "Welke letter hoor je?" screens' own
-// handler times: made and shown once, a tile touched, a picture chosen and
-// a card touched (up to the moment the clip goes to the speaker).
+// them), and the Hakken, Plakken, "Welke letter hoor je?", Rijmen and
+// Beginklank screens' own handler times: made and shown once, a tile
+// touched, a picture or a card chosen (up to the moment the clip goes to
+// the speaker).
 // Offscreen, Qt Test's QBENCHMARK. Targets: the 95 words in at most 1 ms;
 // screen shown and tile touch well inside 50 ms.
 
 #include "app/mainframe.h"
+#include "exercise/beginklankscreen.h"
 #include "exercise/hakkenscreen.h"
 #include "exercise/letterklankscreen.h"
 #include "exercise/plakkenscreen.h"
@@ -184,6 +186,77 @@ private slots:
         std::sort(times.begin(), times.end());
         std::printf("letterklank right card touched -> speaker: median %.3f ms, max %.3f ms (%zu rounds)\n",
                     times[times.size() / 2], times.back(), times.size());
+    }
+
+    // --- Rijmen and Beginklank ------------------------------------------------
+    // The screens made, shown and drawn once (the first of the process with
+    // its four pictures, then a second theme's), and a card touched: the
+    // handler up to the clip handed to the speaker. Run one function a
+    // process (`bench_klanken rijmenScreen`) for a first screen of its own.
+
+    void rijmenScreen() { pictureRoundScreen("rijmen"); }
+    void beginklankScreen() { pictureRoundScreen("beginklank"); }
+
+    // A wrong picture touched (red, the two words or the sound and word
+    // joined), repeated: the round stays unsolved.
+    void rijmenWrongCard() { pictureRoundWrongCard("rijmen"); }
+    void beginklankWrongCard() { pictureRoundWrongCard("beginklank"); }
+
+    // The round turned round: a wrong sound card touched (red, its sound
+    // and the word joined).
+    void beginklankWrongSoundCard()
+    {
+        registerFonts();
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        frame.kindAction(QStringLiteral("beginklank"))->setChecked(true);
+        auto &screen = static_cast<BeginklankScreen &>(frame.exerciseScreen(ThemeId::Lente));
+        screen.Show();
+        screen.choose(screen.rightChoice());
+        screen.nextWord();
+        QVERIFY(screen.reverseRound());
+        const int wrong = screen.rightCard() == 0 ? 1 : 0;
+        QBENCHMARK
+        {
+            screen.unitCards().at(wrong)->click();
+        }
+        QVERIFY(speaker.played().constLast().name.endsWith(QStringLiteral("word/") + screen.shownWord().word));
+    }
+
+private:
+    static void pictureRoundScreen(const char *kind)
+    {
+        registerFonts();
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        frame.kindAction(QLatin1StringView(kind))->setChecked(true);
+        for (const ThemeId id : {ThemeId::Lente, ThemeId::Tuin}) {
+            QElapsedTimer timer;
+            timer.start();
+            Screen &screen = frame.exerciseScreen(id);
+            screen.Show();
+            screen.grab();
+            std::printf("%s screen %s made, shown and drawn: %.2f ms\n", kind,
+                        id == ThemeId::Lente ? "lente (first)" : "tuin (second)", double(timer.nsecsElapsed()) / 1e6);
+            screen.Hide();
+        }
+    }
+
+    static void pictureRoundWrongCard(const char *kind)
+    {
+        registerFonts();
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        frame.kindAction(QLatin1StringView(kind))->setChecked(true);
+        auto &screen = static_cast<PictureRoundScreen &>(frame.exerciseScreen(ThemeId::Lente));
+        screen.Show();
+        const int wrong = screen.rightChoice() == 0 ? 1 : 0;
+        QBENCHMARK
+        {
+            screen.choices().at(wrong)->click();
+        }
+        QVERIFY(!screen.solved());
+        QVERIFY(speaker.played().constLast().name.contains(QStringLiteral("word/")));
     }
 };
 

@@ -238,7 +238,8 @@ void TestCatalogue::sharedWordsShowOwnPictures()
 void TestCatalogue::everyWordPictureUsedOnce()
 {
     // Each word picture belongs to one slot, except the two pictures that two
-    // words share; the one borrowed picture is the reward frog for "kikker".
+    // words share and the listening games' own, which belong to none; the
+    // one borrowed picture is the reward frog for "kikker".
     std::map<PictureId, std::vector<std::pair<ThemeId, int>>> uses;
     for (const Theme &t : themes())
         for (int slot = 0; slot < kWordCount; ++slot)
@@ -257,7 +258,9 @@ void TestCatalogue::everyWordPictureUsedOnce()
         if (const auto shared = expectedShared.find(id); shared != expectedShared.end()) {
             QVERIFY2(found != uses.end() && found->second == shared->second, info.name);
         } else {
-            QVERIFY2(count == (info.kind == PictureKind::Word ? 1u : 0u), info.name);
+            const bool listening = std::any_of(listeningWords().cbegin(), listeningWords().cend(),
+                                               [&](const ListeningWord &w) { return w.picture == id; });
+            QVERIFY2(count == (info.kind == PictureKind::Word && !listening ? 1u : 0u), info.name);
         }
     }
 

@@ -71,15 +71,15 @@ private slots:
 void TestPictures::catalogueListsEachPictureOnce()
 {
     const QList<PictureId> ids = allIds();
-    QCOMPARE(ids.size(), 113);
-    QCOMPARE(kPictureCount, 113);
+    QCOMPARE(ids.size(), 126);
+    QCOMPARE(kPictureCount, 126);
     QSet<QString> names;
     for (int i = 0; i < ids.size(); ++i) {
         const PictureInfo &info = pictureInfo(ids[i]);
         QCOMPARE(int(info.id), i);
         names.insert(QLatin1String(info.name));
     }
-    QCOMPARE(names.size(), 113);
+    QCOMPARE(names.size(), 126);
 }
 
 void TestPictures::rendersAtListedSize_data()

@@ -16,6 +16,7 @@
 #include "support/stubnavigator.h"
 
 #include <QLabel>
+#include <QMap>
 #include <QProcess>
 #include <QTest>
 
@@ -189,23 +190,49 @@ private slots:
         QCOMPARE(klanken::firstSound(word), sound);
     }
 
-    // The built-in pictures make enough pairs for the game: every theme
-    // has words to ask, and words without a partner are never asked.
+    // The built-in pictures (the themes' and the listening games' own) make
+    // enough for both games: at least 12 groups of three words that rhyme
+    // with each other, and at least three words beginning with each
+    // consonant of the first four groups of known sounds. Every theme has
+    // words to ask, words without a partner are never asked, and the
+    // listening games' words are no theme's words.
     void builtInWordsRhyme()
     {
-        QStringList groups;
-        for (const PictureWord &word : catalogueWords()) {
-            const QString sounds = klanken::rhymeSounds(word.word).join(u' ');
-            const bool partner = std::any_of(catalogueWords().cbegin(), catalogueWords().cend(),
-                                             [&](const PictureWord &o) { return klanken::rhymes(word.word, o.word); });
-            if (partner && !groups.contains(sounds))
-                groups << sounds;
+        QMap<QString, QStringList> byRhyme;
+        for (const PictureWord &word : catalogueWords())
+            byRhyme[klanken::rhymeSounds(word.word).join(u' ')] << word.word;
+        QStringList groupsOfThree;
+        for (const QStringList &group : std::as_const(byRhyme)) {
+            if (group.size() < 3)
+                continue;
+            for (const QString &a : group) {
+                for (const QString &b : group)
+                    QVERIFY2(a == b || klanken::rhymes(a, b), qPrintable(a + u'/' + b));
+            }
+            groupsOfThree << group.join(u' ');
         }
-        QVERIFY2(groups.size() >= 12, qPrintable(groups.join(u',')));
+        QVERIFY2(groupsOfThree.size() >= 12, qPrintable(groupsOfThree.join(u',')));
+
+        QStringList consonants;
+        for (const QString &unit : klanken::unitsUpToGroup(3)) {
+            if (unit.size() == 1 && !QStringLiteral("aeiou").contains(unit))
+                consonants << unit;
+        }
+        QCOMPARE(consonants.join(u' '), QStringLiteral("k m s p r v n t b d z h"));
+        for (const QString &consonant : std::as_const(consonants)) {
+            QStringList starting;
+            for (const PictureWord &word : catalogueWords()) {
+                if (klanken::firstSound(word.word) == consonant)
+                    starting << word.word;
+            }
+            QVERIFY2(starting.size() >= 3, qPrintable(consonant + QStringLiteral(": ") + starting.join(u' ')));
+        }
 
         for (const Theme &t : themes()) {
             Round<RijmenScreen> s(t.id);
             QVERIFY2(s.screen.usableWords().size() >= 2, t.screenName.data());
+            for (const ListeningWord &own : listeningWords())
+                QCOMPARE(entryOf(t.id, QLatin1StringView(own.word.data(), qsizetype(own.word.size()))), -1);
         }
         Round<RijmenScreen> s(ThemeId::Familie);
         QVERIFY(!s.screen.usableWords().contains(entryOf(ThemeId::Familie, QStringLiteral("broer"))));
@@ -379,6 +406,121 @@ private slots:
         QCOMPARE(s.records.records.at(1).answer, QStringLiteral("s"));
         QCOMPARE(s.records.records.at(1).right, true);
         QCOMPARE(s.records.records.at(1).listenedAgain, true);
+    }
+
+    // Every other round is turned round: a round answered right is followed
+    // by one of the other kind, a round skipped keeps its kind.
+    void beginklankTurnsEveryOtherRound()
+    {
+        Round<BeginklankScreen> s;
+        s.screen.setRandomSeed(2);
+        QVERIFY(!s.screen.reverseRound());
+        s.screen.nextWord();
+        QVERIFY(!s.screen.reverseRound());
+        s.screen.choose(s.screen.rightChoice());
+        s.screen.nextWord();
+        QVERIFY(s.screen.reverseRound());
+        QVERIFY(s.screen.choiceWords().isEmpty());
+        QVERIFY(s.screen.wordPicture()->isVisibleTo(&s.screen));
+        QCOMPARE(s.screen.unitCards().size(), qsizetype(4));
+        QVERIFY(s.screen.unitCards().constFirst()->isVisibleTo(&s.screen));
+        s.screen.chooseSound(s.screen.rightCard());
+        s.screen.nextWord();
+        QVERIFY(!s.screen.reverseRound());
+        QVERIFY(!s.screen.wordPicture()->isVisibleTo(&s.screen));
+        QVERIFY(!s.screen.unitCards().constFirst()->isVisibleTo(&s.screen));
+        QCOMPARE(s.screen.choiceWords().size(), qsizetype(3));
+    }
+
+    void beginklankReverseRound_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("right sound") << true;
+        QTest::newRow("wrong sound") << false;
+    }
+    // The picture is said as the round comes and with Space; a touch of a
+    // sound card says it and answers: right, green, "sss… sok" and an
+    // animal; wrong, red, the card's sound and the word. The class keeps
+    // the round's sound as the word and the touched sound as the answer.
+    void beginklankReverseRound()
+    {
+        QFETCH(bool, right);
+        Round<BeginklankScreen> s;
+        s.screen.setRandomSeed(7);
+        const int item = int(klanken::allUnits().indexOf(QStringLiteral("s")));
+        s.screen.showWord(item);
+        s.screen.choose(s.screen.rightChoice());
+        s.screen.showWord(item);
+        QVERIFY(s.screen.reverseRound());
+        s.records.records.clear();
+        s.screen.Show();
+        const QString word = s.screen.shownWord().word;
+        QCOMPARE(klanken::firstSound(word), QStringLiteral("s"));
+        QCOMPARE(s.speaker.playedNames().constLast(), QStringLiteral("zin/waarmeebegint word/") + word);
+        QTest::keyClick(&s.screen, Qt::Key_Space);
+        QCOMPARE(s.speaker.playedNames().constLast(), QStringLiteral("word/") + word);
+
+        const int card = right ? s.screen.rightCard() : (s.screen.rightCard() + 1) % 4;
+        const QString chosen = s.screen.cardUnits().at(card);
+        QTest::keyClick(&s.screen, Qt::Key(Qt::Key_1 + card));
+        QCOMPARE(backColour(s.screen.unitCards().at(card)), bgr(right ? kRightGreen : kWrongRed));
+        QCOMPARE(s.speaker.playedNames().constLast(), soundClipKey(chosen) + QStringLiteral(" word/") + word);
+        QCOMPARE(s.screen.shownReward() != nullptr, right);
+
+        QCOMPARE(s.records.records.size(), qsizetype(1));
+        const groep::CheckRecord &record = s.records.records.constFirst();
+        QCOMPARE(record.exercise, QStringLiteral("beginklank"));
+        QCOMPARE(record.word, QStringLiteral("s"));
+        QCOMPARE(record.answer, chosen);
+        QCOMPARE(record.right, right);
+        QCOMPARE(record.listenedAgain, true);
+    }
+
+    void beginklankReverseCards_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QStringList>("known");
+        QTest::addColumn<int>("count");
+        const QStringList all = klanken::allUnits();
+        QTest::newRow("s, all known") << "s" << all << 4;
+        QTest::newRow("ei, all known: never ij or y") << "ei" << all << 4;
+        QTest::newRow("g, all known: never ch") << "g" << all << 4;
+        QTest::newRow("ij beside ei and au/ou") << "ij" << QStringList{"ij", "ei", "y", "au", "ou", "m"} << 3;
+        QTest::newRow("only two known") << "k" << QStringList{"k", "c", "s"} << 2;
+    }
+    // The sound cards follow the rule of "Welke letter hoor je?": the
+    // round's sound once, the others known, none said like it or like each
+    // other; fewer cards when the class knows fewer.
+    void beginklankReverseCards()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QStringList, known);
+        QFETCH(int, count);
+        Round<BeginklankScreen> s(ThemeId::Pasen);
+        s.screen.setKnownUnits(known);
+        const int item = int(klanken::allUnits().indexOf(unit));
+        QVERIFY(s.screen.usableWords().contains(item));
+        for (quint32 seed = 1; seed <= 20; ++seed) {
+            s.screen.setRandomSeed(seed);
+            s.screen.showWord(item);
+            if (!s.screen.reverseRound()) {
+                s.screen.choose(s.screen.rightChoice());
+                s.screen.showWord(item);
+            }
+            QVERIFY(s.screen.reverseRound());
+            const QStringList cards = s.screen.cardUnits();
+            const QString what = unit + QStringLiteral(": ") + cards.join(u' ');
+            QCOMPARE(cards.size(), qsizetype(count));
+            QCOMPARE(cards.count(unit), qsizetype(1));
+            QCOMPARE(cards.at(s.screen.rightCard()), unit);
+            QCOMPARE(klanken::firstSound(s.screen.shownWord().word), unit);
+            for (const QString &a : cards) {
+                QVERIFY2(known.contains(a), qPrintable(what));
+                for (const QString &b : cards)
+                    QVERIFY2(!klanken::soundsAlike(a, b), qPrintable(what));
+            }
+            s.screen.chooseSound(s.screen.rightCard());  // the next is a picture round again
+        }
     }
 
     // --- the command line -----------------------------------------------------

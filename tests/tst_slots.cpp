@@ -1,6 +1,7 @@
 // Every picture slot of every screen, taken from the real screens: each
 // shows a picture of its listed size and transparency, slots that show the
-// same picture share one stored copy, and 277 slots hold 113 pictures.
+// same picture share one stored copy, and 277 slots hold 113 pictures (all
+// but the listening games' own).
 
 #include "app/mainframe.h"
 #include "exercise/exercisescreen.h"
@@ -82,7 +83,8 @@ private slots:
             QVERIFY2(anyTransparent == info.transparent, qPrintable(name));
         }
         QCOMPARE(int(distinct.size()), 113);
-        QCOMPARE(int(distinct.size()), kPictureCount);
+        // The others are the listening games' own, shown only on their cards.
+        QCOMPARE(int(distinct.size()) + kListeningWordCount, kPictureCount);
 
         // A few shares the screens rely on.
         QCOMPARE(slotMap[QStringLiteral("frmfamilie imgkijk(5)")], slotMap[QStringLiteral("frmfamilie imgkijk(6)")]);

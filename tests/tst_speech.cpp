@@ -97,6 +97,8 @@ private slots:
                 words << word(e);
         }
         QCOMPARE(words.size(), 89);
+        for (const ListeningWord &w : listeningWords())
+            words << QString::fromLatin1(w.word.data(), qsizetype(w.word.size()));
         for (const QString &w : words)
             QTest::newRow(qPrintable(w)) << wordClipKey(w) << 0.45 << 1.6;
         for (char c = 'a'; c <= 'z'; ++c)

@@ -172,6 +172,19 @@ const QHash<QString, QString> &otherSlots()
         {QStringLiteral("tuin_vlinder"), QStringLiteral("chooser cmdtuin")},
         {QStringLiteral("len_tak"), QStringLiteral("chooser cmdik")},
         {QStringLiteral("pas_haas"), QStringLiteral("chooser cmdcarnaval")},
+        {QStringLiteral("luister_beer"), QStringLiteral("Rijmen and Beginklank cards \"beer\"")},
+        {QStringLiteral("luister_boek"), QStringLiteral("Rijmen and Beginklank cards \"boek\"")},
+        {QStringLiteral("luister_boot"), QStringLiteral("Rijmen and Beginklank cards \"boot\"")},
+        {QStringLiteral("luister_brood"), QStringLiteral("Rijmen and Beginklank cards \"brood\"")},
+        {QStringLiteral("luister_kam"), QStringLiteral("Rijmen and Beginklank cards \"kam\"")},
+        {QStringLiteral("luister_kei"), QStringLiteral("Rijmen and Beginklank cards \"kei\"")},
+        {QStringLiteral("luister_muis"), QStringLiteral("Rijmen and Beginklank cards \"muis\"")},
+        {QStringLiteral("luister_neus"), QStringLiteral("Rijmen and Beginklank cards \"neus\"")},
+        {QStringLiteral("luister_peer"), QStringLiteral("Rijmen and Beginklank cards \"peer\"")},
+        {QStringLiteral("luister_pop"), QStringLiteral("Rijmen and Beginklank cards \"pop\"")},
+        {QStringLiteral("luister_sok"), QStringLiteral("Rijmen and Beginklank cards \"sok\"")},
+        {QStringLiteral("luister_tas"), QStringLiteral("Rijmen and Beginklank cards \"tas\"")},
+        {QStringLiteral("luister_veer"), QStringLiteral("Rijmen and Beginklank cards \"veer\"")},
     };
     return table;
 }

@@ -5,7 +5,10 @@
 #include "sound/builtinclips.h"
 #include "wordsounds.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace tobbelwerk {
 
@@ -13,6 +16,17 @@ namespace {
 
 // In twips, as the loudspeaker of Plakken.
 constexpr TwipsRect kAgain{4110, 300, 2100, 1620};
+// A round turned round: the picture where the loudspeaker was and the
+// loudspeaker beside it (as on Rijmen), the sound cards as on "Welke
+// letter hoor je?".
+constexpr TwipsRect kWordPicture{4110, 240, 2100, 1800};
+constexpr TwipsRect kAgainBeside{6420, 600, 1200, 1080};
+constexpr int kUnitCardTop = 2400;
+constexpr int kUnitCardLeft = 240;
+constexpr int kUnitCardWidth = 2250;
+constexpr int kUnitCardHeight = 2700;
+constexpr int kUnitCardGap = 240;
+constexpr unsigned int kUnitCardFace = 0x00FFFFFF;
 
 Clip soundClip(const QString &unit)
 {
@@ -29,6 +43,19 @@ BeginklankScreen::BeginklankScreen(const Theme &theme, const ExerciseLayout &lay
     for (const PictureWord &word : pool()) {
         m_firstSounds << (word.entry >= 0 ? klanken::firstSound(wordUnits(theme, layout, word.entry))
                                           : klanken::firstSound(word.word));
+    }
+    m_wordPicture = new PlakkenChoice(client());
+    m_wordPicture->setObjectName(QStringLiteral("beginWoord"));
+    m_wordPicture->setAccessibleName(QStringLiteral("Het woord, luister nog eens"));
+    m_wordPicture->setVisible(false);
+    setTwipsGeometry(m_wordPicture, kWordPicture);
+    connect(m_wordPicture, &QAbstractButton::clicked, this, &PictureRoundScreen::listenAgain);
+    for (int i = 0; i < kUnitCardCount; ++i) {
+        auto *card = new UnitCard(client());
+        card->setObjectName(QStringLiteral("beginKlank"));
+        card->setVisible(false);
+        connect(card, &QAbstractButton::clicked, this, [this, i] { chooseSound(i); });
+        m_unitCards << card;
     }
     buildControls("begin", kAgain);
     noWordsMessage()->setText(
@@ -79,8 +106,19 @@ QString BeginklankScreen::itemName(int item) const
     return klanken::allUnits().value(item);
 }
 
+void BeginklankScreen::showWord(int item)
+{
+    // After a round answered right the next is of the other kind; the round
+    // on show shown again (the class's sounds changed) keeps its kind.
+    if (solved() || m_reverseSolved)
+        m_reverse = !m_reverse;
+    m_reverseSolved = false;
+    PictureRoundScreen::showWord(item);
+}
+
 // A picture that begins with the sound, the theme's own when it has one,
-// and two that begin with a sound not like it, each picture once.
+// and two that begin with a sound not like it, each picture once. A round
+// turned round has no picture cards.
 QList<PictureWord> BeginklankScreen::deal(int item)
 {
     const QString asked = itemName(item);
@@ -95,6 +133,10 @@ QList<PictureWord> BeginklankScreen::deal(int item)
         else if (!sound.isEmpty() && !klanken::soundsAlike(sound, asked))
             others[fromCatalogue] << word;
     }
+    if (m_reverse) {
+        dealReverse(asked, right);
+        return {};
+    }
     QList<PictureWord> cards{draw(right)};
     if (cards.constFirst().slot == nullptr)
         return {};
@@ -108,8 +150,94 @@ QList<PictureWord> BeginklankScreen::deal(int item)
     return cards;
 }
 
+// The sound cards: the picture's first sound and others the class knows
+// that sound different from it and from each other, in a random order.
+void BeginklankScreen::dealReverse(const QString &asked, QList<QList<PictureWord>> &right)
+{
+    m_shownWord = draw(right);
+    m_cardUnits.clear();
+    if (m_shownWord.slot == nullptr)
+        return;
+    m_cardUnits << asked << klanken::otherUnits(asked, knownUnits(), kUnitCardCount - 1, m_random);
+    std::shuffle(m_cardUnits.begin(), m_cardUnits.end(), m_random);
+}
+
+void BeginklankScreen::itemShown()
+{
+    showReverseBoard();
+}
+
+void BeginklankScreen::resetBoard()
+{
+    m_reverseSolved = false;
+    PictureRoundScreen::resetBoard();
+    showReverseBoard();
+}
+
+// Fewer cards (a class that knows few sounds) stand in the middle.
+void BeginklankScreen::showReverseBoard()
+{
+    const bool reverse = m_reverse && wordIndex() >= 0 && m_shownWord.slot != nullptr;
+    m_wordPicture->setVisible(reverse);
+    if (reverse)
+        m_wordPicture->setPicture(*m_shownWord.slot);
+    setTwipsGeometry(againButton(), reverse ? kAgainBeside : kAgain);
+    const int count = reverse ? int(m_cardUnits.size()) : 0;
+    const int rowWidth = kUnitCardCount * (kUnitCardWidth + kUnitCardGap) - kUnitCardGap;
+    const int left = kUnitCardLeft + (rowWidth - (count * (kUnitCardWidth + kUnitCardGap) - kUnitCardGap)) / 2;
+    for (int i = 0; i < kUnitCardCount; ++i) {
+        UnitCard *card = m_unitCards.at(i);
+        card->setVisible(i < count);
+        if (i >= count)
+            continue;
+        card->setText(m_cardUnits.at(i));
+        card->setFace(kUnitCardFace);
+        card->setAccessibleName(QStringLiteral("Klank %1: %2").arg(i + 1).arg(m_cardUnits.at(i)));
+        setTwipsGeometry(
+            card, TwipsRect{left + i * (kUnitCardWidth + kUnitCardGap), kUnitCardTop, kUnitCardWidth, kUnitCardHeight});
+    }
+}
+
+void BeginklankScreen::chooseSound(int card)
+{
+    if (!m_reverse || card < 0 || card >= m_cardUnits.size())
+        return;
+    const QString &chosen = m_cardUnits.at(card);
+    const bool right = card == rightCard();
+    if (m_reverseSolved) {
+        // After the right answer a touch of it says why again.
+        if (right)
+            m_speaker.say(soundThenWord(m_shownWord));
+        return;
+    }
+    m_wordChecks.checked(chosen, right);
+    if (right) {
+        m_reverseSolved = true;
+        m_unitCards.at(card)->setFace(kRightGreen);
+        showReward();
+        m_speaker.say(soundThenWord(m_shownWord));
+    } else {
+        m_unitCards.at(card)->setFace(kWrongRed);
+        m_speaker.say(joinClips({{soundClip(chosen), 0.0}, {clipOf(m_shownWord), 0.5}}));
+    }
+}
+
+void BeginklankScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_reverse) {
+        PictureRoundScreen::keyPressEvent(event);
+        return;
+    }
+    if (!cardKey(
+            event, int(m_cardUnits.size()), m_reverseSolved, [this] { listenAgain(); },
+            [this](int card) { chooseSound(card); }))
+        Screen::keyPressEvent(event);
+}
+
 Clip BeginklankScreen::questionClip() const
 {
+    if (m_reverse)
+        return joinClips({{builtInClip(QStringLiteral("zin/waarmeebegint")), 0.0}, {clipOf(m_shownWord), 0.1}});
     return joinClips({{builtInClip(QStringLiteral("zin/waarhoorjede")), 0.0},
                       {soundClip(unit()), 0.15},
                       {builtInClip(QStringLiteral("zin/aanhetbegin")), 0.15}});
@@ -117,6 +245,8 @@ Clip BeginklankScreen::questionClip() const
 
 Clip BeginklankScreen::againClip() const
 {
+    if (m_reverse)
+        return clipOf(m_shownWord);
     return soundClip(unit());
 }
 

@@ -8,9 +8,21 @@
 // with a single vowel said long in an open syllable ("opa" begins with
 // oo), as klanken::firstSound tells.
 //
+// Every other round is turned round: one picture at the top, said ("Waarmee
+// begint sok?"), and four cards with written sounds below, the word's first
+// sound and three others the class knows that sound different (the rule of
+// "Welke letter hoor je?"). A touch of a card says its sound and is the
+// answer, as every card of these games answers at once: right, the sound
+// and the word ("sss… sok"); wrong, the card's sound and the word, so that
+// she hears they do not fit, and she tries again. A round turns after a
+// round answered right; one skipped keeps its kind. The class keeps such a
+// touch as any Beginklank touch: the sound of the round as the word, the
+// sound touched as the answer.
+//
 // Only sounds the class knows are asked, and only those some picture
 // begins with; without any the screen says so.
 
+#include "letterklankscreen.h"
 #include "pictureround.h"
 
 namespace tobbelwerk {
@@ -29,6 +41,20 @@ public:
     const QStringList &firstSounds() const { return m_firstSounds; }
     QString firstSoundOf(const PictureWord &word) const;
 
+    void showWord(int item) override;
+
+    // The round on show is turned round: a picture and sound cards.
+    bool reverseRound() const { return m_reverse; }
+    // Its picture, at the top (no slot in a round of picture cards).
+    const PictureWord &shownWord() const { return m_shownWord; }
+    PlakkenChoice *wordPicture() const { return m_wordPicture; }
+    // Its cards, left to right, and the right one's place (-1 without).
+    const QStringList &cardUnits() const { return m_cardUnits; }
+    int rightCard() const { return m_reverse ? int(m_cardUnits.indexOf(unit())) : -1; }
+    const QList<UnitCard *> &unitCards() const { return m_unitCards; }
+    // The child touches sound card `card` (0 .. cardUnits().size() - 1).
+    void chooseSound(int card);
+
 protected:
     QList<int> itemsFor(const QStringList &known) const override;
     QString itemName(int item) const override;
@@ -38,12 +64,27 @@ protected:
     Clip againClip() const override;
     Clip rightClip(const PictureWord &card) const override;
     Clip wrongClip(const PictureWord &card) const override;
+    void itemShown() override;
+    void resetBoard() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    static constexpr int kUnitCardCount = 4;
+
     // A word said with its first sound first: "sss… schop".
     Clip soundThenWord(const PictureWord &card) const;
+    // The round turned round: a picture beginning with `asked` and the cards.
+    void dealReverse(const QString &asked, QList<QList<PictureWord>> &right);
+    // The picture and sound cards of a round turned round, hidden otherwise.
+    void showReverseBoard();
 
     QStringList m_firstSounds;
+    bool m_reverse = false;
+    bool m_reverseSolved = false;
+    PictureWord m_shownWord;
+    QStringList m_cardUnits;
+    PlakkenChoice *m_wordPicture = nullptr;
+    QList<UnitCard *> m_unitCards;
 };
 
 }  // namespace tobbelwerk

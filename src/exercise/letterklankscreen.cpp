@@ -140,20 +140,7 @@ void LetterklankScreen::dealCards()
 {
     m_cardUnits.clear();
     if (m_wordIndex >= 0) {
-        const QString heard = unit();
-        QStringList others;
-        for (const QString &known : knownUnits()) {
-            if (known != heard && klanken::isUnit(known) && !klanken::soundsAlike(known, heard))
-                others << known;
-        }
-        m_cardUnits << heard;
-        while (m_cardUnits.size() < kCardCount && !others.isEmpty()) {
-            const QString other = others.takeAt(qsizetype(m_random.bounded(quint32(others.size()))));
-            const bool alike = std::any_of(m_cardUnits.cbegin(), m_cardUnits.cend(),
-                                           [&](const QString &shown) { return klanken::soundsAlike(shown, other); });
-            if (!alike)
-                m_cardUnits << other;
-        }
+        m_cardUnits << unit() << klanken::otherUnits(unit(), knownUnits(), kCardCount - 1, m_random);
         std::shuffle(m_cardUnits.begin(), m_cardUnits.end(), m_random);
     }
     // Fewer cards (a class that knows few units) stand in the middle.

@@ -24,6 +24,22 @@ constexpr TwipsRect kNoWords{600, 2220, 9240, 3300};
 
 constexpr unsigned int kCardFace = 0x00FFFFFF;
 
+// The listening games' own pictures in slots of their own size; a card
+// fits whatever slot it shows into itself, and these have no star.
+const std::array<PictureSlot, kListeningWordCount> &listeningSlots()
+{
+    static const std::array<PictureSlot, kListeningWordCount> own = [] {
+        std::array<PictureSlot, kListeningWordCount> list{};
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const PictureInfo &info = pictureInfo(listeningWords()[i].picture);
+            list[i] =
+                PictureSlot{TwipsRect{0, 0, info.width * kTwipsPerPixel, info.height * kTwipsPerPixel}, info.id, 0, 0};
+        }
+        return list;
+    }();
+    return own;
+}
+
 }  // namespace
 
 const QList<PictureWord> &catalogueWords()
@@ -42,6 +58,8 @@ const QList<PictureWord> &catalogueWords()
                 list << PictureWord{word, &layout.pictureSlots.at(std::size_t(e.pictureIndex)), -1};
             }
         }
+        for (std::size_t i = 0; i < listeningWords().size(); ++i)
+            list << PictureWord{QLatin1StringView(listeningWords()[i].word), &listeningSlots()[i], -1};
         return list;
     }();
     return words;

@@ -19,8 +19,9 @@
 
 namespace tobbelwerk {
 
-// A word that has a picture: one of the theme's entries, or a word of the
-// built-in themes (entry -1) when the theme has no word like it.
+// A word that has a picture: one of the theme's entries, or a built-in
+// word (entry -1: of the five themes or of the listening games) when the
+// theme has no word like it.
 struct PictureWord {
     QString word;
     const PictureSlot *slot = nullptr;
@@ -28,7 +29,8 @@ struct PictureWord {
 };
 
 // Every word of the five built-in themes once, in the catalogue's order,
-// each with its picture.
+// then the listening games' own words (listeningWords()), each with its
+// picture.
 const QList<PictureWord> &catalogueWords();
 
 class PictureRoundScreen : public SoundsScreen

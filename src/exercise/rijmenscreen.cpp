@@ -20,6 +20,9 @@ constexpr TwipsRect kAgain{6420, 600, 1200, 1080};
 RijmenScreen::RijmenScreen(const Theme &theme, const ExerciseLayout &layout, Navigator &navigator, Speaker &speaker)
     : PictureRoundScreen(theme, layout, navigator, speaker, groep::exercises::rijmen)
 {
+    // Worked out once: every round compares the word with the whole pool.
+    for (const PictureWord &word : pool())
+        m_rhymeSounds << klanken::rhymeSounds(word.word).join(u' ');
     m_wordPicture = new PlakkenChoice(client());
     m_wordPicture->setObjectName(QStringLiteral("rijmWoord"));
     m_wordPicture->setAccessibleName(QStringLiteral("Het woord, luister nog eens"));
@@ -35,14 +38,21 @@ QList<int> RijmenScreen::itemsFor(const QStringList &) const
 {
     QList<int> items;
     for (int entry = 0; entry < m_theme.wordCount; ++entry) {
-        const PictureWord &asked = pool().at(entry);
-        const bool partner = std::any_of(pool().cbegin(), pool().cend(), [&](const PictureWord &other) {
-            return klanken::rhymes(asked.word, other.word) && !samePicture(asked, other);
-        });
-        if (partner)
-            items << entry;
+        for (qsizetype other = 0; other < pool().size(); ++other) {
+            if (rhymes(entry, other) && !samePicture(pool().at(entry), pool().at(other))) {
+                items << entry;
+                break;
+            }
+        }
     }
     return items;
+}
+
+// As klanken::rhymes on the words of pool() `a` and `b`.
+bool RijmenScreen::rhymes(qsizetype a, qsizetype b) const
+{
+    return pool().at(a).word != pool().at(b).word && !m_rhymeSounds.at(a).isEmpty()
+           && m_rhymeSounds.at(a) == m_rhymeSounds.at(b);
 }
 
 // A rhyming picture, the theme's own when it has one, and two that neither
@@ -54,11 +64,12 @@ QList<PictureWord> RijmenScreen::deal(int entry)
     QList<QList<PictureWord>> partners(2);
     QList<QList<PictureWord>> others(3);
     const QString start = klanken::firstSound(asked.word);
-    for (const PictureWord &word : pool()) {
-        if (word.word == asked.word || samePicture(word, asked) || klanken::rhymeSounds(word.word).isEmpty())
+    for (qsizetype i = 0; i < pool().size(); ++i) {
+        const PictureWord &word = pool().at(i);
+        if (word.word == asked.word || samePicture(word, asked) || m_rhymeSounds.at(i).isEmpty())
             continue;
         const int fromCatalogue = word.entry < 0 ? 1 : 0;
-        if (klanken::rhymes(asked.word, word.word))
+        if (rhymes(entry, i))
             partners[fromCatalogue] << word;
         else
             others[klanken::firstSound(word.word) == start ? 2 : fromCatalogue] << word;

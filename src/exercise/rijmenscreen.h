@@ -38,8 +38,11 @@ protected:
 private:
     // The asked word and a card, said one after the other.
     Clip pairClip(const PictureWord &card) const;
+    bool rhymes(qsizetype a, qsizetype b) const;
 
     PlakkenChoice *m_wordPicture = nullptr;
+    // klanken::rhymeSounds of each word of pool(), joined.
+    QStringList m_rhymeSounds;
 };
 
 }  // namespace tobbelwerk

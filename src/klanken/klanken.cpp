@@ -1,5 +1,8 @@
 #include "klanken.h"
 
+#include <QRandomGenerator>
+
+#include <algorithm>
 #include <array>
 
 namespace tobbelwerk::klanken {
@@ -228,6 +231,24 @@ bool soundsAlike(QStringView a, QStringView b)
             return true;
     }
     return false;
+}
+
+QStringList otherUnits(const QString &heard, const QStringList &known, int count, QRandomGenerator &random)
+{
+    QStringList candidates;
+    for (const QString &unit : known) {
+        if (unit != heard && isUnit(unit) && !soundsAlike(unit, heard))
+            candidates << unit;
+    }
+    QStringList chosen;
+    while (chosen.size() < count && !candidates.isEmpty()) {
+        const QString other = candidates.takeAt(qsizetype(random.bounded(quint32(candidates.size()))));
+        const bool alike = std::any_of(chosen.cbegin(), chosen.cend(),
+                                       [&](const QString &shown) { return soundsAlike(shown, other); });
+        if (!alike)
+            chosen << other;
+    }
+    return chosen;
 }
 
 QString tonelessE()

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QStringView>
 
+class QRandomGenerator;
+
 namespace tobbelwerk::klanken {
 
 // Every unit, the single letters a..z first, then the longer units in the
@@ -53,6 +55,11 @@ QStringList unitsUpToGroup(int last);
 // and s, and c and k (c says s before e and i, k elsewhere). A unit is not
 // "alike" itself.
 bool soundsAlike(QStringView a, QStringView b);
+
+// Up to `count` units of `known` to offer beside `heard`, drawn at random
+// with `random`: units of the table, none `heard` itself nor said like it
+// or like each other, so that only the card of `heard` can be right.
+QStringList otherUnits(const QString &heard, const QStringList &known, int count, QRandomGenerator &random);
 
 // The name of the toneless e (the "stomme e" of Dutch schools) among the
 // sounds of spokenSounds(); it is not a unit of its own.

@@ -6,8 +6,9 @@
 // source (art/scenes/<name>.scene) and of its embedded drawing
 // (":/pictures/<name>.svg").
 //
-// Kind: Word (a word picture of a theme), Icon (a button or window icon,
-// square, drawn at every listed image size), Image (any other picture).
+// Kind: Word (a word picture of a theme, or one of the pictures of the
+// listening games), Icon (a button or window icon, square, drawn at every
+// listed image size), Image (any other picture).
 // clang-format off
 #define TOBBELWERK_PICTURES(X) \
     /* familie */ \
@@ -107,6 +108,21 @@
     X(TuinPlant,      "tuin_plant",      134, 160, false, Word) \
     X(TuinSchop,      "tuin_schop",       38, 121, false, Word) \
     X(TuinKraan,      "tuin_kraan",      118, 128, false, Word) \
+    /* the listening games' own pictures, words of no theme: Rijmen and \
+       Beginklank deal them beside the themes' pictures */ \
+    X(LuisterBeer,    "luister_beer",    160, 160, false, Word) \
+    X(LuisterBoek,    "luister_boek",    160, 160, false, Word) \
+    X(LuisterBoot,    "luister_boot",    160, 160, false, Word) \
+    X(LuisterBrood,   "luister_brood",   160, 160, false, Word) \
+    X(LuisterKam,     "luister_kam",     160, 160, false, Word) \
+    X(LuisterKei,     "luister_kei",     160, 160, false, Word) \
+    X(LuisterMuis,    "luister_muis",    160, 160, false, Word) \
+    X(LuisterNeus,    "luister_neus",    160, 160, false, Word) \
+    X(LuisterPeer,    "luister_peer",    160, 160, false, Word) \
+    X(LuisterPop,     "luister_pop",     160, 160, false, Word) \
+    X(LuisterSok,     "luister_sok",     160, 160, false, Word) \
+    X(LuisterTas,     "luister_tas",     160, 160, false, Word) \
+    X(LuisterVeer,    "luister_veer",    160, 160, false, Word) \
     /* exercise screens, the same on all five */ \
     X(Star,           "star",             17,  15, true,  Image) \
     X(Pencil,         "icon_pencil",      32,  32, true,  Icon) \

@@ -179,7 +179,31 @@ static_assert(kThemes[position(ThemeId::Lente)].id == ThemeId::Lente);
 static_assert(kThemes[position(ThemeId::Pasen)].id == ThemeId::Pasen);
 static_assert(kThemes[position(ThemeId::Tuin)].id == ThemeId::Tuin);
 
+// Each makes a rhyme group of three with the themes' words (boek: doek,
+// zoek; boot and brood: sloot) or with each other (beer, peer, veer), or
+// gives an early sound its third word (neus: narcis, nieuwjaar).
+constexpr std::array<ListeningWord, kListeningWordCount> kListeningWords = {{
+    {"beer", PictureId::LuisterBeer},
+    {"boek", PictureId::LuisterBoek},
+    {"boot", PictureId::LuisterBoot},
+    {"brood", PictureId::LuisterBrood},
+    {"kam", PictureId::LuisterKam},
+    {"kei", PictureId::LuisterKei},
+    {"muis", PictureId::LuisterMuis},
+    {"neus", PictureId::LuisterNeus},
+    {"peer", PictureId::LuisterPeer},
+    {"pop", PictureId::LuisterPop},
+    {"sok", PictureId::LuisterSok},
+    {"tas", PictureId::LuisterTas},
+    {"veer", PictureId::LuisterVeer},
+}};
+
 }  // namespace
+
+const std::array<ListeningWord, kListeningWordCount> &listeningWords()
+{
+    return kListeningWords;
+}
 
 const std::array<Theme, kThemeCount> &themes()
 {

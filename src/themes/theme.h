@@ -52,4 +52,15 @@ PictureId wordPicture(ThemeId id, int slot);
 // its top-left corner (the star may reach past the picture's edge).
 QPoint wordStar(ThemeId id, int entry);
 
+// The words of the listening games ("Rijmen", "Beginklank") that belong to
+// no theme: pictures a child of five names on sight, there so that enough
+// words rhyme (boek with doek and zoek) and begin with each early sound
+// (neus). No exercise of a theme shows them.
+struct ListeningWord {
+    std::string_view word;  // lower-case a..z, with a built-in clip word/<word>
+    PictureId picture;
+};
+constexpr int kListeningWordCount = 13;
+const std::array<ListeningWord, kListeningWordCount> &listeningWords();
+
 }  // namespace tobbelwerk
