@@ -5,6 +5,7 @@
 
 #include "app/groepwindow.h"
 #include "app/mainframe.h"
+#include "exercise/beginklankscreen.h"
 #include "exercise/hakkenscreen.h"
 #include "groep/checkrecord.h"
 #include "klanken/klanken.h"
@@ -168,6 +169,52 @@ private slots:
             hakken.showWord(start);
             hakken.nextWord();
             QCOMPARE(hakken.word(), wordAt(practising));
+        }
+        frame.endProgram();
+    }
+
+    // Beginklank asks for a sound heard, so the child's records of hearing
+    // choose the next round: she hears every sound of the game right but
+    // one, and that one comes next, whatever round was on show.
+    void beginklankFollowsWhatSheHears()
+    {
+        QTemporaryDir dir;
+        makeClass(dir.path(), {QStringLiteral("Noor")});
+        const groep::ClassFolder folder(dir.path(), kPc);
+        const groep::Child noor = folder.readClass().list.children().constFirst();
+        FakeSpeaker speaker;
+        MainFrame frame(speaker);
+        frame.setClassFolder(dir.path());
+        frame.setEndHandler([] {});
+        frame.start();
+        frame.kindAction(QStringLiteral("beginklank"))->trigger();
+        auto &screen = frame.exerciseWindow<BeginklankScreen>(QStringLiteral("beginklank"), ThemeId::Tuin);
+        const QList<int> rounds = screen.usableWords();
+        QVERIFY(rounds.size() >= 4);
+        QStringList units;
+        for (int round : rounds) {
+            screen.showWord(round);
+            units << screen.unit();
+        }
+        const QString practising = units.at(1);
+        for (const QString &unit : units) {
+            for (int time = 0; time < 5; ++time) {
+                groep::CheckRecord r;
+                r.childId = noor.id;
+                r.when = QDateTime::currentDateTime().addSecs(-600 + (unit == practising ? -300 : time * 10));
+                r.theme = QStringLiteral("tuin");
+                r.word = unit;
+                r.exercise = groep::exercises::beginklank;
+                r.right = unit != practising;
+                r.answer = r.right ? unit : units.at(0);
+                QVERIFY(folder.appendRecord(r));
+            }
+        }
+        frame.choosePlayer(noor.id);
+        for (int start : {rounds.at(0), rounds.at(2), rounds.constLast()}) {
+            screen.showWord(start);
+            screen.nextWord();
+            QCOMPARE(screen.unit(), practising);
         }
         frame.endProgram();
     }

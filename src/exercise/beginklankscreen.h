@@ -58,6 +58,9 @@ public:
 protected:
     QList<int> itemsFor(const QStringList &known) const override;
     QString itemName(int item) const override;
+    // A round asks for a sound heard: the class's records of hearing choose
+    // the next one.
+    bool practisesHearing() const override { return true; }
     QList<PictureWord> deal(int item) override;
     QString answerOf(const PictureWord &card) const override { return firstSoundOf(card); }
     Clip questionClip() const override;
