@@ -322,7 +322,7 @@ bool MainFrame::exerciseAvailable(ThemeId id)
     // The word exercise always has its words, and with every unit known
     // every theme has rounds: nothing is made to find that out.
     const ExerciseKind &kind = currentKind();
-    if (kind.key == exerciseKinds().constFirst().key || m_knownUnits.size() >= klanken::allUnits().size())
+    if (kind.key == exerciseKinds().constFirst().key || knownUnits().size() >= klanken::allUnits().size())
         return true;
     const auto *sounds = dynamic_cast<const SoundsScreen *>(&m_windows->builtIn(kind, id));
     return !sounds || !sounds->usableWords().isEmpty();
