@@ -20,8 +20,11 @@
 // "Opnemen" stays off.
 
 #include "editor/editorprompts.h"
+#include "editor/picturepanel.h"
+#include "editor/soundrow.h"
 #include "editor/starpicture.h"
 #include "editor/themedocument.h"
+#include "editor/wordlistpanel.h"
 #include "platform/savequestion.h"
 #include "sound/recorder.h"
 #include "themefile/owntheme.h"
@@ -104,7 +107,7 @@ public:
     bool playRecording();
     Recorder &recorder() const { return *m_recorder; }
 
-    static constexpr int kRecordingMilliseconds = 3000;
+    static constexpr int kRecordingMilliseconds = SoundRow::kRecordingMilliseconds;
 
     // Questions and messages go through these, so the window can be driven
     // without a person: ask() answers a yes/no question, askSave() the
@@ -120,18 +123,18 @@ public:
 
     // Names of the controls, for tests and the screen reader.
     QLineEdit *nameEdit() const { return m_name; }
-    QLineEdit *wordEdit() const { return m_wordEdit; }
+    QLineEdit *wordEdit() const { return m_wordList->wordEdit(); }
     // The chosen word's sound units, separated by spaces; the teacher
     // corrects the program's split here (Enter or leaving the field).
-    QLineEdit *unitsEdit() const { return m_unitsEdit; }
-    QListWidget *wordList() const { return m_words; }
+    QLineEdit *unitsEdit() const { return m_wordList->unitsEdit(); }
+    QListWidget *wordList() const { return m_wordList->list(); }
     QComboBox *themeChoice() const { return m_themeChoice; }
     QPushButton *button(const QString &objectName) const;
     QCheckBox *chooserBox() const { return m_inChooser; }
-    QLabel *wordMessage() const { return m_wordMessage; }
+    QLabel *wordMessage() const { return m_wordList->message(); }
     // The last confirmation ("Bewaard in …").
     QLabel *statusLine() const { return m_status; }
-    StarPicture *starPicture() const { return m_star; }
+    StarPicture *starPicture() const { return m_pictures->star(); }
 
     // The picture filter of the file dialog: only formats this machine can
     // really decode are offered.
@@ -154,49 +157,31 @@ protected:
 private:
     QLayout *createThemeRow();
     QLayout *createNameRow();
-    QWidget *createWordsBox();
-    QWidget *createPictureBox();
-    QLayout *createSoundRow();
     QLayout *createButtonRow();
     void createActions();
 
     void refresh(int row);
-    void refreshWords(int row);
     void refreshWord();
     void refreshButtons();
-    void refreshSound();
     void refreshTitle();
     void refreshChooserBox();
-    void keepRecording(const Clip &clip);
-    void cancelRecording();
     void fillThemeChoice();
-    void choosePicture();
-    void pastePicture();
-    void chooseOwnPicture();
     void chooseColour();
-    void applyWordEdit();
-    void addTypedWord();
     void openChosenTheme(int index);
     void tryTheme();
     void share();
-    bool setPicture(Checked<OwnPicture> picture);
     // What the teacher is told when the theme cannot be tried out or shared
     // yet; empty when it can.
     QString notFinished(const QString &toDo) const;
     // Gives every word without a recording the program's voice, as the
     // theme is saved, shared or tried out.
     void addMissingVoices();
-    // Shows why a word cannot be used and puts the fix, if any, in the box.
-    void showWordProblem(const WordProblem &problem);
     QString chosenFile(bool forSaving, const QString &filter, const QString &proposed = {});
 
     ThemeStore &m_store;
     Speaker &m_speaker;
     std::unique_ptr<Recorder> m_recorder;
     ThemeDocument m_document;
-    // The word a recording under way is for: its row and its letters.
-    int m_recordingRow = -1;
-    QString m_recordingWord;
     // Where the file dialogs start: the folder last used, at first the
     // Pictures folder.
     QString m_lastFolder;
@@ -205,15 +190,9 @@ private:
     QLineEdit *m_name = nullptr;
     QPushButton *m_colour = nullptr;
     QCheckBox *m_inChooser = nullptr;
-    QListWidget *m_words = nullptr;
-    QLineEdit *m_wordEdit = nullptr;
-    QLabel *m_wordMessage = nullptr;
-    QLineEdit *m_unitsEdit = nullptr;
-    StarPicture *m_star = nullptr;
-    QLabel *m_soundState = nullptr;
-    QPushButton *m_record = nullptr;
-    QPushButton *m_play = nullptr;
-    QPushButton *m_clearSound = nullptr;
+    WordListPanel *m_wordList = nullptr;
+    PicturePanel *m_pictures = nullptr;
+    SoundRow *m_sound = nullptr;
     QLabel *m_status = nullptr;
 };
 
