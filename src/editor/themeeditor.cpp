@@ -5,26 +5,20 @@
 #include "themesharing.h"
 
 #include "platform/background.h"
-#include "platform/settings.h"
 #include "sound/pulserecorder.h"
 #include "themefile/drafts.h"
-#include "themefile/limits.h"
 #include "themefile/recording.h"
 #include "themefile/themecheck.h"
 #include "themefile/themereader.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -67,7 +61,10 @@ ThemeEditor::ThemeEditor(ThemeStore &store, Speaker &speaker, std::unique_ptr<Re
 
     auto *top = new QVBoxLayout(this);
     top->addLayout(createThemeRow());
-    top->addLayout(createNameRow());
+    m_details = new ThemeDetails(m_document);
+    m_details->tell = [this](const QString &message) { tell(message); };
+    connect(m_details, &ThemeDetails::shownChanged, this, &ThemeEditor::themesChanged);
+    top->addWidget(m_details);
     m_wordList = new WordListPanel(m_document);
     m_pictures = new PicturePanel(m_document);
     m_pictures->currentWord = [this] { return currentWord(); };
@@ -90,7 +87,7 @@ ThemeEditor::ThemeEditor(ThemeStore &store, Speaker &speaker, std::unique_ptr<Re
     createActions();
     resize(820, 580);
     // A new theme starts with its name.
-    m_name->setFocus(Qt::OtherFocusReason);
+    m_details->nameEdit()->setFocus(Qt::OtherFocusReason);
 
     connect(&m_document, &ThemeDocument::changed, this, &ThemeEditor::refresh);
     connect(&m_document, &ThemeDocument::modifiedChanged, this, &ThemeEditor::refreshTitle);
@@ -136,36 +133,6 @@ QLayout *ThemeEditor::createThemeRow()
     row->addWidget(redo);
     connect(m_themeChoice, &QComboBox::activated, this, &ThemeEditor::openChosenTheme);
     return row;
-}
-
-QLayout *ThemeEditor::createNameRow()
-{
-    auto *form = new QFormLayout;
-    m_name = new QLineEdit;
-    m_name->setObjectName(QStringLiteral("naam"));
-    m_name->setAccessibleName(QStringLiteral("Naam van het thema"));
-    m_name->setMaxLength(themefile::kMaxNameLength);
-    form->addRow(QStringLiteral("&Naam:"), m_name);
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) { m_document.setName(text); });
-    auto *colourRow = new QHBoxLayout;
-    m_colour =
-        makeButton(QStringLiteral("&Kleur kiezen…"), "kleur", QStringLiteral("De achtergrondkleur van het thema"));
-    auto *noColour = makeButton(QStringLiteral("&Gewone kleur"), "gewoneKleur");
-    colourRow->addWidget(m_colour);
-    colourRow->addWidget(noColour);
-    colourRow->addStretch();
-    form->addRow(QStringLiteral("Achtergrond:"), colourRow);
-    connect(m_colour, &QPushButton::clicked, this, &ThemeEditor::chooseColour);
-    connect(noColour, &QPushButton::clicked, this, [this] { setBackground(std::nullopt); });
-
-    // Whether the children find the theme on their theme chooser; kept on
-    // this computer, for a theme that has been saved.
-    m_inChooser = new QCheckBox(QStringLiteral("Laten zien in het keuzescherm van de kinderen"));
-    m_inChooser->setObjectName(QStringLiteral("inKeuzescherm"));
-    m_inChooser->setAccessibleName(QStringLiteral("Laten zien in het keuzescherm van de kinderen"));
-    form->addRow(QString(), m_inChooser);
-    connect(m_inChooser, &QCheckBox::clicked, this, &ThemeEditor::setShownToChildren);
-    return form;
 }
 
 QLayout *ThemeEditor::createButtonRow()
@@ -334,61 +301,16 @@ bool ThemeEditor::maybeSave()
 // The document changed: everything shown follows it, with `row` chosen.
 void ThemeEditor::refresh(int row)
 {
-    // The name is kept trimmed; a space being typed stays in the box.
-    if (m_name->text().trimmed() != theme().name)
-        m_name->setText(theme().name);
     m_wordList->refresh(row);
     refreshTitle();
 }
 
-bool ThemeEditor::setShownToChildren(bool shown)
-{
-    const QString path = m_document.themePath();
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        refreshChooserBox();
-        return false;
-    }
-    if (!setHiddenFromChooser(path, !shown)) {
-        refreshChooserBox();
-        tell(QStringLiteral("Deze keuze kon niet worden bewaard. Probeer het nog eens."));
-        return false;
-    }
-    refreshChooserBox();
-    emit themesChanged();
-    return true;
-}
-
-void ThemeEditor::refreshChooserBox()
-{
-    // Only a finished theme that has its file can be on the chooser.
-    const QString path = m_document.themePath();
-    const bool saved = !path.isEmpty() && QFileInfo::exists(path);
-    QSignalBlocker block(m_inChooser);
-    m_inChooser->setEnabled(saved);
-    m_inChooser->setChecked(saved && !isHiddenFromChooser(path));
-    m_inChooser->setToolTip(saved ? QString()
-                                  : QStringLiteral("Kan gekozen worden als het thema klaar is en bewaard."));
-}
-
 void ThemeEditor::refreshTitle()
 {
-    refreshChooserBox();
+    m_details->refresh();
     setWindowTitle(QStringLiteral("Thema maken%1[*]")
                        .arg(theme().name.isEmpty() ? QString() : QStringLiteral(" \u2013 ") + theme().name));
     setWindowModified(m_document.isModified());
-}
-
-void ThemeEditor::setBackground(std::optional<QColor> colour)
-{
-    m_document.setBackground(colour);
-}
-
-void ThemeEditor::chooseColour()
-{
-    QColorDialog dialog(theme().background.value_or(QColor(220, 240, 230)), this);
-    dialog.setWindowTitle(QStringLiteral("Achtergrondkleur"));
-    if (dialog.exec() == QDialog::Accepted && dialog.selectedColor().isValid())
-        setBackground(dialog.selectedColor().toRgb());
 }
 
 QString ThemeEditor::pictureFilter()
@@ -466,7 +388,7 @@ bool ThemeEditor::save()
         if (!failure->isEmpty()) {
             tell(QStringLiteral("Het thema is niet bewaard. %1").arg(*failure));
             if (checkThemeName(theme().name))
-                m_name->setFocus(Qt::OtherFocusReason);
+                m_details->nameEdit()->setFocus(Qt::OtherFocusReason);
         }
         return false;
     }
@@ -586,6 +508,16 @@ bool ThemeEditor::setStar(QPointF fraction)
     return m_pictures->setStar(fraction);
 }
 
+void ThemeEditor::setBackground(std::optional<QColor> colour)
+{
+    m_details->setBackground(colour);
+}
+
+bool ThemeEditor::setShownToChildren(bool shown)
+{
+    return m_details->setShownToChildren(shown);
+}
+
 void ThemeEditor::toggleRecording()
 {
     m_sound->toggleRecording();
@@ -607,12 +539,6 @@ void ThemeEditor::refreshWord()
 void ThemeEditor::refreshButtons()
 {
     button(QStringLiteral("verwijderen"))->setEnabled(!path().isEmpty());
-    const QString colourName = theme().background ? theme().background->name() : QStringLiteral("gewone kleur");
-    m_colour->setAccessibleDescription(QStringLiteral("Achtergrondkleur: %1").arg(colourName));
-    const QColor swatch = theme().background.value_or(QColor(220, 240, 230));
-    m_colour->setStyleSheet(
-        QStringLiteral("background-color: %1; color: %2")
-            .arg(swatch.name(), swatch.lightness() > 128 ? QStringLiteral("black") : QStringLiteral("white")));
     m_sound->refresh();
 }
 

@@ -23,6 +23,7 @@
 #include "editor/picturepanel.h"
 #include "editor/soundrow.h"
 #include "editor/starpicture.h"
+#include "editor/themedetails.h"
 #include "editor/themedocument.h"
 #include "editor/wordlistpanel.h"
 #include "platform/savequestion.h"
@@ -122,7 +123,7 @@ public:
     std::function<QString(bool forSaving, const QString &filter, const QString &proposed)> chooseFile;
 
     // Names of the controls, for tests and the screen reader.
-    QLineEdit *nameEdit() const { return m_name; }
+    QLineEdit *nameEdit() const { return m_details->nameEdit(); }
     QLineEdit *wordEdit() const { return m_wordList->wordEdit(); }
     // The chosen word's sound units, separated by spaces; the teacher
     // corrects the program's split here (Enter or leaving the field).
@@ -130,7 +131,7 @@ public:
     QListWidget *wordList() const { return m_wordList->list(); }
     QComboBox *themeChoice() const { return m_themeChoice; }
     QPushButton *button(const QString &objectName) const;
-    QCheckBox *chooserBox() const { return m_inChooser; }
+    QCheckBox *chooserBox() const { return m_details->chooserBox(); }
     QLabel *wordMessage() const { return m_wordList->message(); }
     // The last confirmation ("Bewaard in …").
     QLabel *statusLine() const { return m_status; }
@@ -156,7 +157,6 @@ protected:
 
 private:
     QLayout *createThemeRow();
-    QLayout *createNameRow();
     QLayout *createButtonRow();
     void createActions();
 
@@ -164,9 +164,7 @@ private:
     void refreshWord();
     void refreshButtons();
     void refreshTitle();
-    void refreshChooserBox();
     void fillThemeChoice();
-    void chooseColour();
     void openChosenTheme(int index);
     void tryTheme();
     void share();
@@ -187,9 +185,7 @@ private:
     QString m_lastFolder;
 
     QComboBox *m_themeChoice = nullptr;
-    QLineEdit *m_name = nullptr;
-    QPushButton *m_colour = nullptr;
-    QCheckBox *m_inChooser = nullptr;
+    ThemeDetails *m_details = nullptr;
     WordListPanel *m_wordList = nullptr;
     PicturePanel *m_pictures = nullptr;
     SoundRow *m_sound = nullptr;
