@@ -12,7 +12,6 @@
 #include "themefile/themereader.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,8 +21,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QToolButton>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -60,7 +57,9 @@ ThemeEditor::ThemeEditor(ThemeStore &store, Speaker &speaker, std::unique_ptr<Re
     };
 
     auto *top = new QVBoxLayout(this);
-    top->addLayout(createThemeRow());
+    m_choiceRow = new ThemeChoiceRow(m_document.undoStack());
+    connect(m_choiceRow, &ThemeChoiceRow::chosen, this, &ThemeEditor::openChosenTheme);
+    top->addWidget(m_choiceRow);
     m_details = new ThemeDetails(m_document);
     m_details->tell = [this](const QString &message) { tell(message); };
     connect(m_details, &ThemeDetails::shownChanged, this, &ThemeEditor::themesChanged);
@@ -115,26 +114,6 @@ QString ThemeEditor::path() const
     return m_document.isDraft() ? m_document.draftPath() : m_document.themePath();
 }
 
-QLayout *ThemeEditor::createThemeRow()
-{
-    auto *row = new QHBoxLayout;
-    m_themeChoice = new QComboBox;
-    m_themeChoice->setObjectName(QStringLiteral("themaKeuze"));
-    m_themeChoice->setAccessibleName(QStringLiteral("Thema om te wijzigen"));
-    auto *label = new QLabel(QStringLiteral("&Thema:"));
-    label->setBuddy(m_themeChoice);
-    row->addWidget(label);
-    row->addWidget(m_themeChoice, 1);
-    auto *undo = new QToolButton;
-    undo->setObjectName(QStringLiteral("ongedaanMaken"));
-    auto *redo = new QToolButton;
-    redo->setObjectName(QStringLiteral("opnieuw"));
-    row->addWidget(undo);
-    row->addWidget(redo);
-    connect(m_themeChoice, &QComboBox::activated, this, &ThemeEditor::openChosenTheme);
-    return row;
-}
-
 QLayout *ThemeEditor::createButtonRow()
 {
     auto *row = new QHBoxLayout;
@@ -172,63 +151,23 @@ QLayout *ThemeEditor::createButtonRow()
     return row;
 }
 
-// Undo, redo and save, from the keyboard as in every editor.
+// Saving from the keyboard as in every editor.
 void ThemeEditor::createActions()
 {
-    // Fixed button texts; what a click undoes or redoes is in the tooltip.
-    QUndoStack &stack = m_document.undoStack();
-    auto *undo = new QAction(QStringLiteral("Ongedaan maken"), this);
-    undo->setObjectName(QStringLiteral("ongedaanMakenActie"));
-    undo->setShortcut(QKeySequence::Undo);
-    undo->setEnabled(false);
-    connect(undo, &QAction::triggered, &stack, &QUndoStack::undo);
-    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
-    connect(&stack, &QUndoStack::undoTextChanged, undo, [undo](const QString &what) {
-        undo->setToolTip(what.isEmpty() ? QString() : QStringLiteral("Ongedaan maken: %1").arg(what));
-    });
-    auto *redo = new QAction(QStringLiteral("Opnieuw"), this);
-    redo->setObjectName(QStringLiteral("opnieuwActie"));
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    redo->setEnabled(false);
-    connect(redo, &QAction::triggered, &stack, &QUndoStack::redo);
-    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
-    connect(&stack, &QUndoStack::redoTextChanged, redo, [redo](const QString &what) {
-        redo->setToolTip(what.isEmpty() ? QString() : QStringLiteral("Opnieuw: %1").arg(what));
-    });
     auto *save = new QAction(QStringLiteral("Bewaren"), this);
     save->setShortcut(QKeySequence::Save);
+    save->setShortcutContext(Qt::WindowShortcut);
     connect(save, &QAction::triggered, this, &ThemeEditor::save);
-    for (QAction *action : {undo, redo, save}) {
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-    }
-    findChild<QToolButton *>(QStringLiteral("ongedaanMaken"))->setDefaultAction(undo);
-    findChild<QToolButton *>(QStringLiteral("opnieuw"))->setDefaultAction(redo);
+    addAction(save);
 }
 
 void ThemeEditor::fillThemeChoice()
 {
-    QSignalBlocker block(m_themeChoice);
-    m_themeChoice->clear();
-    m_themeChoice->addItem(QStringLiteral("(nieuw thema)"));
-    for (const StoredTheme &stored : m_store.list()) {
-        if (stored.schoolWide || !stored.usable())
-            continue;
-        m_themeChoice->addItem(stored.name, stored.path);
-    }
-    for (const StoredDraft &draft : listDrafts(m_store)) {
-        if (!draft.problem.isEmpty())
-            continue;
-        m_themeChoice->addItem(QStringLiteral("%1 (nog niet klaar: %2)").arg(draft.name, draft.missing), draft.path);
-    }
-    const QString current = path();
-    const int index = current.isEmpty() ? 0 : m_themeChoice->findData(current);
-    m_themeChoice->setCurrentIndex(std::max(0, index));
+    m_choiceRow->fill(m_store, path());
 }
 
-void ThemeEditor::openChosenTheme(int index)
+void ThemeEditor::openChosenTheme(const QString &chosen)
 {
-    const QString chosen = m_themeChoice->itemData(index).toString();
     if (chosen == path() || !maybeSave()) {
         fillThemeChoice();
         return;
@@ -460,72 +399,6 @@ bool ThemeEditor::importFrom(const QString &file)
         return false;
     emit themesChanged();
     return openTheme(*added);
-}
-
-// The steps of the word list, the picture and the sound row.
-bool ThemeEditor::addWord(const QString &word)
-{
-    return m_wordList->addWord(word);
-}
-
-void ThemeEditor::removeWord()
-{
-    m_wordList->removeWord();
-}
-
-void ThemeEditor::moveWord(int delta)
-{
-    m_wordList->moveWord(delta);
-}
-
-int ThemeEditor::currentWord() const
-{
-    return m_wordList->currentWord();
-}
-
-void ThemeEditor::selectWord(int row)
-{
-    m_wordList->selectWord(row);
-}
-
-bool ThemeEditor::setPictureFromFile(const QString &file)
-{
-    return m_pictures->setPictureFromFile(file);
-}
-
-bool ThemeEditor::setPictureFromBytes(const QByteArray &bytes, const QString &what)
-{
-    return m_pictures->setPictureFromBytes(bytes, what);
-}
-
-bool ThemeEditor::setPictureFromImage(const QImage &image)
-{
-    return m_pictures->setPictureFromImage(image);
-}
-
-bool ThemeEditor::setStar(QPointF fraction)
-{
-    return m_pictures->setStar(fraction);
-}
-
-void ThemeEditor::setBackground(std::optional<QColor> colour)
-{
-    m_details->setBackground(colour);
-}
-
-bool ThemeEditor::setShownToChildren(bool shown)
-{
-    return m_details->setShownToChildren(shown);
-}
-
-void ThemeEditor::toggleRecording()
-{
-    m_sound->toggleRecording();
-}
-
-bool ThemeEditor::playRecording()
-{
-    return m_sound->playRecording();
 }
 
 // The chosen word changed, or what it has: the picture and the buttons

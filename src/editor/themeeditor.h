@@ -23,6 +23,7 @@
 #include "editor/picturepanel.h"
 #include "editor/soundrow.h"
 #include "editor/starpicture.h"
+#include "editor/themechoicerow.h"
 #include "editor/themedetails.h"
 #include "editor/themedocument.h"
 #include "editor/wordlistpanel.h"
@@ -81,31 +82,34 @@ public:
 
     // The steps behind the buttons, each true when it worked; a failure is
     // told to the teacher and changes nothing.
-    bool addWord(const QString &word);
-    void removeWord();
-    void moveWord(int delta);
-    bool setPictureFromFile(const QString &file);
-    bool setPictureFromBytes(const QByteArray &bytes, const QString &what);
-    bool setPictureFromImage(const QImage &image);
-    bool setStar(QPointF fraction);
-    void setBackground(std::optional<QColor> colour);
+    bool addWord(const QString &word) { return m_wordList->addWord(word); }
+    void removeWord() { m_wordList->removeWord(); }
+    void moveWord(int delta) { m_wordList->moveWord(delta); }
+    bool setPictureFromFile(const QString &file) { return m_pictures->setPictureFromFile(file); }
+    bool setPictureFromBytes(const QByteArray &bytes, const QString &what)
+    {
+        return m_pictures->setPictureFromBytes(bytes, what);
+    }
+    bool setPictureFromImage(const QImage &image) { return m_pictures->setPictureFromImage(image); }
+    bool setStar(QPointF fraction) { return m_pictures->setStar(fraction); }
+    void setBackground(std::optional<QColor> colour) { m_details->setBackground(colour); }
     // Saves a finished theme, or an unfinished one as a draft.
     bool save();
     // "Laten zien in het keuzescherm van de kinderen": whether the saved
     // theme is on the children's theme chooser of this computer. False when
     // the theme has no file yet or the choice could not be kept.
-    bool setShownToChildren(bool shown);
+    bool setShownToChildren(bool shown) { return m_details->setShownToChildren(shown); }
     bool remove();
     bool shareTo(const QString &file);
     bool importFrom(const QString &file);
-    void selectWord(int row);
-    int currentWord() const;
+    void selectWord(int row) { m_wordList->selectWord(row); }
+    int currentWord() const { return m_wordList->currentWord(); }
     // "Opnemen" and, while recording, "Stoppen": records at most
     // kRecordingMilliseconds into the chosen word, replacing its recording
     // once the new one is done.
-    void toggleRecording();
+    void toggleRecording() { m_sound->toggleRecording(); }
     // "Afspelen": the chosen word's own recording, through the speaker.
-    bool playRecording();
+    bool playRecording() { return m_sound->playRecording(); }
     Recorder &recorder() const { return *m_recorder; }
 
     static constexpr int kRecordingMilliseconds = SoundRow::kRecordingMilliseconds;
@@ -129,7 +133,7 @@ public:
     // corrects the program's split here (Enter or leaving the field).
     QLineEdit *unitsEdit() const { return m_wordList->unitsEdit(); }
     QListWidget *wordList() const { return m_wordList->list(); }
-    QComboBox *themeChoice() const { return m_themeChoice; }
+    QComboBox *themeChoice() const { return m_choiceRow->choice(); }
     QPushButton *button(const QString &objectName) const;
     QCheckBox *chooserBox() const { return m_details->chooserBox(); }
     QLabel *wordMessage() const { return m_wordList->message(); }
@@ -156,7 +160,6 @@ protected:
     void reject() override;
 
 private:
-    QLayout *createThemeRow();
     QLayout *createButtonRow();
     void createActions();
 
@@ -165,7 +168,7 @@ private:
     void refreshButtons();
     void refreshTitle();
     void fillThemeChoice();
-    void openChosenTheme(int index);
+    void openChosenTheme(const QString &chosen);
     void tryTheme();
     void share();
     // What the teacher is told when the theme cannot be tried out or shared
@@ -184,7 +187,7 @@ private:
     // Pictures folder.
     QString m_lastFolder;
 
-    QComboBox *m_themeChoice = nullptr;
+    ThemeChoiceRow *m_choiceRow = nullptr;
     ThemeDetails *m_details = nullptr;
     WordListPanel *m_wordList = nullptr;
     PicturePanel *m_pictures = nullptr;
