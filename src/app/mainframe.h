@@ -8,42 +8,27 @@
 // The frame also owns the speaker the exercise screens talk through, and the
 // menu item "Geluid" that mutes it; that choice is kept in the settings.
 
+#include "classflow.h"
 #include "exercise/exercisewindow.h"
+#include "innerscreens.h"
+#include "ownthemes.h"
 #include "platform/navigator.h"
+#include "teacherchoices.h"
 
 #include <QMainWindow>
 #include <QStringList>
 #include <QVariant>
 
-#include <array>
 #include <functional>
 #include <memory>
 
 class QAction;
 class QMenu;
-class QThread;
 
 namespace tobbelwerk {
-namespace groep {
-class ClassSession;
-}
-
-class WelcomeScreen;
-class ThemeChooser;
-class CreditsScreen;
 class ExerciseScreen;
-struct ExerciseKind;
-class ExerciseWindows;
-class ThemeEditor;
-class ThemeStore;
-struct OwnTheme;
-struct StoredTheme;
-class Speaker;
 class WorksheetDialog;
 class ChooserThemes;
-class WieBenJijScreen;
-class PlayerBadge;
-class GroepWindow;
 
 class MainFrame : public QMainWindow, public Navigator
 {
@@ -69,7 +54,7 @@ public:
     QAction *aftrek2() const { return m_aftrek2; }
     // "Eigen thema's": the teacher's own themes and the school's, listed
     // afresh each time the submenu opens.
-    QMenu *ownThemesMenu() const { return m_ownThemes; }
+    QMenu *ownThemesMenu() const { return m_ownThemesMenu; }
 
     // Opens the exercise screen of a teacher's theme as a theme button of the
     // chooser opens a built-in one: the frame disabled, the welcome screen
@@ -80,7 +65,7 @@ public:
     // before it replaces a different theme of the same name) and opened. A
     // file that breaks a rule is refused with a message naming it and the
     // reason, and nothing changes. True when the theme was opened.
-    bool openThemeFile(const QString &path);
+    bool openThemeFile(const QString &path) { return m_own->openFile(path); }
     // What openThemeFile() asks and tells; message boxes unless replaced.
     std::function<bool(const QString &question)> askTeacher;
     std::function<void(const QString &message)> tellTeacher;
@@ -103,26 +88,26 @@ public:
     // "Thema maken of wijzigen…": the teacher's window, made when first
     // asked for and kept.
     QAction *makeThemeAction() const { return m_makeTheme; }
-    ThemeEditor &themeEditor();
+    ThemeEditor &themeEditor() { return m_own->editor(); }
 
     // Where the own themes are kept; the standard folders unless replaced.
-    ThemeStore &themeStore();
+    ThemeStore &themeStore() { return m_own->store(); }
     void setThemeStore(std::unique_ptr<ThemeStore> store);
-    QAction *geluid() const { return m_geluid; }
+    QAction *geluid() const { return m_choices->geluid(); }
     // "Klanken na een goed antwoord": the word said in its sound units after
     // the praise, on every exercise screen.
-    QAction *klankenAction() const { return m_klanken; }
+    QAction *klankenAction() const { return m_choices->klanken(); }
     // "Oefening": which kind of exercise the theme buttons open, one item
     // per row of the table of exercise kinds ("Woorden schrijven", the
     // design's exercise screen, is the default); remembered.
     QMenu *oefeningMenu() const { return m_oefening; }
     // The item of the kind with this key (groep::exercises), or nullptr.
-    QAction *kindAction(const QString &key) const;
+    QAction *kindAction(const QString &key) const { return m_choices->kindAction(key); }
     // The kind the theme buttons open now.
-    const ExerciseKind &currentKind() const;
+    const ExerciseKind &currentKind() const { return m_choices->currentKind(); }
     // "Hakken zonder aantal vakjes": the row does not show how many sounds
     // the word has (harder); remembered.
-    QAction *hakkenHarderAction() const { return m_hakkenHarder; }
+    QAction *hakkenHarderAction() const { return m_choices->hakkenHarder(); }
     // The window of the kind with this key for a built-in theme, made on
     // first use (the frame's own kinds: see exercisekinds.h).
     ExerciseWindow &exerciseWindow(const QString &kindKey, ThemeId id);
@@ -132,13 +117,13 @@ public:
     }
     ExerciseWindows &exerciseWindows() const { return *m_windows; }
     // "Bekende klanken…": the units the class knows, ticked in a dialog.
-    QAction *knownSoundsAction() const { return m_knownSounds; }
+    QAction *knownSoundsAction() const { return m_choices->knownSounds(); }
     // The units the class knows: the teacher's choice, or every unit when
     // she never chose.
-    const QStringList &knownUnits() const { return m_knownUnits; }
+    const QStringList &knownUnits() const { return m_choices->knownUnits(); }
     // Takes a new choice for every exercise window and keeps it; tells the
     // teacher when it cannot be kept.
-    void setKnownUnits(const QStringList &units);
+    void setKnownUnits(const QStringList &units) { m_choices->setKnownUnits(units); }
     Speaker &speaker() const { return *m_speaker; }
     QAction *worksheetAction() const { return m_worksheet; }
 
@@ -149,18 +134,18 @@ public:
     // The class: --groep-map for this run (call before start()); the
     // session that knows who plays and records her checks.
     void setClassFolder(const QString &commandLineFolder);
-    groep::ClassSession &classSession() const { return *m_class; }
+    groep::ClassSession &classSession() const { return m_class->session(); }
     // "Wie ben jij?", made on first use and filled with the class as read
     // now.
-    WieBenJijScreen &wieBenJijScreen();
+    WieBenJijScreen &wieBenJijScreen() { return m_class->wieBenJijScreen(); }
     // The chosen child's picture in the frame's corner while she plays.
-    PlayerBadge *playerBadge() const { return m_badge; }
+    PlayerBadge *playerBadge() const { return m_class->playerBadge(); }
     // A child touched her picture on "Wie ben jij?": she plays now.
-    void choosePlayer(const QString &childId);
+    void choosePlayer(const QString &childId) { m_class->choosePlayer(childId); }
     // "Groep en voortgang…": the teacher's window of the class.
     QAction *groepAction() const { return m_groepAction; }
-    void openGroepWindow();
-    GroepWindow *groepWindow() const { return m_groepWindow; }
+    void openGroepWindow() { m_class->openGroepWindow(); }
+    GroepWindow *groepWindow() const { return m_class->groepWindow(); }
 
     // Navigator
     Screen &screenAfterWelcome() override;
@@ -193,65 +178,39 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void setUp();
-    // Remembers a choice made in the menu; tells the teacher when it cannot.
-    void keepSetting(const QString &key, const QVariant &value);
     void createActions();
     void createMenus();
     void fillWindowList();
-    void fillOwnThemes();
-    void showOwnThemes(const QList<StoredTheme> &stored, bool complete);
-    void chooseStoredTheme(const QString &path);
     // Ends the program when its close button was pressed during slow work;
     // true when it has ended.
     bool endIfAsked();
-    // The teacher's choices in the menu, handed to every exercise window.
-    void optionsChanged();
-    bool teachersWorkIsSafe();
-    void showPlayerBadge(bool shown);
-    void classChanged();
 
     QWidget *m_client = nullptr;
     QMenu *m_aftrek = nullptr;
     QAction *m_aftrek2 = nullptr;
-    QAction *m_geluid = nullptr;
-    QAction *m_klanken = nullptr;
     QMenu *m_oefening = nullptr;
-    QList<QAction *> m_kindActions;  // in the order of the table of kinds
-    QAction *m_hakkenHarder = nullptr;
-    QAction *m_knownSounds = nullptr;
-    QStringList m_knownUnits;
     QAction *m_windowListSeparator = nullptr;
-    QMenu *m_ownThemes = nullptr;
+    QMenu *m_ownThemesMenu = nullptr;
     QAction *m_addTheme = nullptr;
-    bool m_ownThemesComplete = false;   // the menu shows every file
-    std::unique_ptr<QThread> m_lister;  // reads the themes folders for the menu
     QAction *m_makeTheme = nullptr;
-    ThemeEditor *m_editor = nullptr;
-    std::unique_ptr<ThemeStore> m_store;
     QAction *m_worksheet = nullptr;
+    QAction *m_groepAction = nullptr;
     ChooserThemes *m_chooserThemes = nullptr;
     WorksheetDialog *m_worksheetDialog = nullptr;
-    QAction *m_groepAction = nullptr;
-    GroepWindow *m_groepWindow = nullptr;
-    std::unique_ptr<groep::ClassSession> m_class;
-    WieBenJijScreen *m_wieBenJij = nullptr;
-    PlayerBadge *m_badge = nullptr;
 
-    WelcomeScreen *m_welcome = nullptr;
-    ThemeChooser *m_chooser = nullptr;
-    CreditsScreen *m_credits = nullptr;
     std::unique_ptr<Speaker> m_ownSpeaker;
     Speaker *m_speaker = nullptr;
-    // Declared after the speaker: the windows hold on to it until they go.
+    std::unique_ptr<InnerScreens> m_screens;
+    std::unique_ptr<ClassFlow> m_class;
+    std::unique_ptr<OwnThemes> m_own;
+    std::unique_ptr<TeacherChoices> m_choices;
+    // Declared after the rest: the windows hold on to the speaker and the
+    // class's recorder until they go.
     std::unique_ptr<ExerciseWindows> m_windows;
-    // The own theme's window shows the editor's "Probeer uit": its cross and
-    // Escape lead back to the editor.
-    Screen *m_tryingOut = nullptr;
 
     QString m_lastTheme;
 

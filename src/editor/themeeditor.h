@@ -20,8 +20,13 @@
 // "Opnemen" stays off.
 
 #include "editor/editorprompts.h"
+#include "editor/picturepanel.h"
+#include "editor/soundrow.h"
 #include "editor/starpicture.h"
+#include "editor/themechoicerow.h"
+#include "editor/themedetails.h"
 #include "editor/themedocument.h"
+#include "editor/wordlistpanel.h"
 #include "platform/savequestion.h"
 #include "sound/recorder.h"
 #include "themefile/owntheme.h"
@@ -77,34 +82,37 @@ public:
 
     // The steps behind the buttons, each true when it worked; a failure is
     // told to the teacher and changes nothing.
-    bool addWord(const QString &word);
-    void removeWord();
-    void moveWord(int delta);
-    bool setPictureFromFile(const QString &file);
-    bool setPictureFromBytes(const QByteArray &bytes, const QString &what);
-    bool setPictureFromImage(const QImage &image);
-    bool setStar(QPointF fraction);
-    void setBackground(std::optional<QColor> colour);
+    bool addWord(const QString &word) { return m_wordList->addWord(word); }
+    void removeWord() { m_wordList->removeWord(); }
+    void moveWord(int delta) { m_wordList->moveWord(delta); }
+    bool setPictureFromFile(const QString &file) { return m_pictures->setPictureFromFile(file); }
+    bool setPictureFromBytes(const QByteArray &bytes, const QString &what)
+    {
+        return m_pictures->setPictureFromBytes(bytes, what);
+    }
+    bool setPictureFromImage(const QImage &image) { return m_pictures->setPictureFromImage(image); }
+    bool setStar(QPointF fraction) { return m_pictures->setStar(fraction); }
+    void setBackground(std::optional<QColor> colour) { m_details->setBackground(colour); }
     // Saves a finished theme, or an unfinished one as a draft.
     bool save();
     // "Laten zien in het keuzescherm van de kinderen": whether the saved
     // theme is on the children's theme chooser of this computer. False when
     // the theme has no file yet or the choice could not be kept.
-    bool setShownToChildren(bool shown);
+    bool setShownToChildren(bool shown) { return m_details->setShownToChildren(shown); }
     bool remove();
     bool shareTo(const QString &file);
     bool importFrom(const QString &file);
-    void selectWord(int row);
-    int currentWord() const;
+    void selectWord(int row) { m_wordList->selectWord(row); }
+    int currentWord() const { return m_wordList->currentWord(); }
     // "Opnemen" and, while recording, "Stoppen": records at most
     // kRecordingMilliseconds into the chosen word, replacing its recording
     // once the new one is done.
-    void toggleRecording();
+    void toggleRecording() { m_sound->toggleRecording(); }
     // "Afspelen": the chosen word's own recording, through the speaker.
-    bool playRecording();
+    bool playRecording() { return m_sound->playRecording(); }
     Recorder &recorder() const { return *m_recorder; }
 
-    static constexpr int kRecordingMilliseconds = 3000;
+    static constexpr int kRecordingMilliseconds = SoundRow::kRecordingMilliseconds;
 
     // Questions and messages go through these, so the window can be driven
     // without a person: ask() answers a yes/no question, askSave() the
@@ -119,19 +127,19 @@ public:
     std::function<QString(bool forSaving, const QString &filter, const QString &proposed)> chooseFile;
 
     // Names of the controls, for tests and the screen reader.
-    QLineEdit *nameEdit() const { return m_name; }
-    QLineEdit *wordEdit() const { return m_wordEdit; }
+    QLineEdit *nameEdit() const { return m_details->nameEdit(); }
+    QLineEdit *wordEdit() const { return m_wordList->wordEdit(); }
     // The chosen word's sound units, separated by spaces; the teacher
     // corrects the program's split here (Enter or leaving the field).
-    QLineEdit *unitsEdit() const { return m_unitsEdit; }
-    QListWidget *wordList() const { return m_words; }
-    QComboBox *themeChoice() const { return m_themeChoice; }
+    QLineEdit *unitsEdit() const { return m_wordList->unitsEdit(); }
+    QListWidget *wordList() const { return m_wordList->list(); }
+    QComboBox *themeChoice() const { return m_choiceRow->choice(); }
     QPushButton *button(const QString &objectName) const;
-    QCheckBox *chooserBox() const { return m_inChooser; }
-    QLabel *wordMessage() const { return m_wordMessage; }
+    QCheckBox *chooserBox() const { return m_details->chooserBox(); }
+    QLabel *wordMessage() const { return m_wordList->message(); }
     // The last confirmation ("Bewaard in …").
     QLabel *statusLine() const { return m_status; }
-    StarPicture *starPicture() const { return m_star; }
+    StarPicture *starPicture() const { return m_pictures->star(); }
 
     // The picture filter of the file dialog: only formats this machine can
     // really decode are offered.
@@ -152,68 +160,38 @@ protected:
     void reject() override;
 
 private:
-    QLayout *createThemeRow();
-    QLayout *createNameRow();
-    QWidget *createWordsBox();
-    QWidget *createPictureBox();
-    QLayout *createSoundRow();
     QLayout *createButtonRow();
     void createActions();
 
     void refresh(int row);
-    void refreshWords(int row);
     void refreshWord();
     void refreshButtons();
-    void refreshSound();
     void refreshTitle();
-    void refreshChooserBox();
-    void keepRecording(const Clip &clip);
-    void cancelRecording();
     void fillThemeChoice();
-    void choosePicture();
-    void pastePicture();
-    void chooseOwnPicture();
-    void chooseColour();
-    void applyWordEdit();
-    void addTypedWord();
-    void openChosenTheme(int index);
+    void openChosenTheme(const QString &chosen);
     void tryTheme();
     void share();
-    bool setPicture(Checked<OwnPicture> picture);
     // What the teacher is told when the theme cannot be tried out or shared
     // yet; empty when it can.
     QString notFinished(const QString &toDo) const;
     // Gives every word without a recording the program's voice, as the
     // theme is saved, shared or tried out.
     void addMissingVoices();
-    // Shows why a word cannot be used and puts the fix, if any, in the box.
-    void showWordProblem(const WordProblem &problem);
     QString chosenFile(bool forSaving, const QString &filter, const QString &proposed = {});
 
     ThemeStore &m_store;
     Speaker &m_speaker;
     std::unique_ptr<Recorder> m_recorder;
     ThemeDocument m_document;
-    // The word a recording under way is for: its row and its letters.
-    int m_recordingRow = -1;
-    QString m_recordingWord;
     // Where the file dialogs start: the folder last used, at first the
     // Pictures folder.
     QString m_lastFolder;
 
-    QComboBox *m_themeChoice = nullptr;
-    QLineEdit *m_name = nullptr;
-    QPushButton *m_colour = nullptr;
-    QCheckBox *m_inChooser = nullptr;
-    QListWidget *m_words = nullptr;
-    QLineEdit *m_wordEdit = nullptr;
-    QLabel *m_wordMessage = nullptr;
-    QLineEdit *m_unitsEdit = nullptr;
-    StarPicture *m_star = nullptr;
-    QLabel *m_soundState = nullptr;
-    QPushButton *m_record = nullptr;
-    QPushButton *m_play = nullptr;
-    QPushButton *m_clearSound = nullptr;
+    ThemeChoiceRow *m_choiceRow = nullptr;
+    ThemeDetails *m_details = nullptr;
+    WordListPanel *m_wordList = nullptr;
+    PicturePanel *m_pictures = nullptr;
+    SoundRow *m_sound = nullptr;
     QLabel *m_status = nullptr;
 };
 
