@@ -6,6 +6,7 @@
 #include "exercise/soundsscreen.h"
 #include "exercisekinds.h"
 #include "exercisewindows.h"
+#include "groep/classsession.h"
 #include "klanken/klanken.h"
 #include "platform/background.h"
 #include "platform/dutch.h"
@@ -294,12 +295,12 @@ void MainFrame::openWorksheetDialog()
     // directory listing without a class, the class list with one; a child's
     // records are read when she is chosen.
     std::optional<WorksheetClass> group;
-    if (m_class->hasClass()) {
-        const groep::ClassRead read = m_class->readClass();
-        const groep::ClassFolder folder = m_class->folder();
+    if (classSession().hasClass()) {
+        const groep::ClassRead read = classSession().readClass();
+        const groep::ClassFolder folder = classSession().folder();
         group = WorksheetClass{read.list.children(),
                                [folder](const groep::Child &child) { return folder.readRecords(child).records; },
-                               m_knownUnits};
+                               knownUnits()};
     }
     m_worksheetDialog->setClass(std::move(group));
     if (!m_lastTheme.isEmpty())
