@@ -21,12 +21,6 @@ constexpr TwipsRect kAgain{4110, 300, 2100, 1620};
 // letter hoor je?".
 constexpr TwipsRect kWordPicture{4110, 240, 2100, 1800};
 constexpr TwipsRect kAgainBeside{6420, 600, 1200, 1080};
-constexpr int kUnitCardTop = 2400;
-constexpr int kUnitCardLeft = 240;
-constexpr int kUnitCardWidth = 2250;
-constexpr int kUnitCardHeight = 2700;
-constexpr int kUnitCardGap = 240;
-constexpr unsigned int kUnitCardFace = 0x00FFFFFF;
 
 Clip soundClip(const QString &unit)
 {
@@ -182,20 +176,7 @@ void BeginklankScreen::showReverseBoard()
     if (reverse)
         m_wordPicture->setPicture(*m_shownWord.slot);
     setTwipsGeometry(againButton(), reverse ? kAgainBeside : kAgain);
-    const int count = reverse ? int(m_cardUnits.size()) : 0;
-    const int rowWidth = kUnitCardCount * (kUnitCardWidth + kUnitCardGap) - kUnitCardGap;
-    const int left = kUnitCardLeft + (rowWidth - (count * (kUnitCardWidth + kUnitCardGap) - kUnitCardGap)) / 2;
-    for (int i = 0; i < kUnitCardCount; ++i) {
-        UnitCard *card = m_unitCards.at(i);
-        card->setVisible(i < count);
-        if (i >= count)
-            continue;
-        card->setText(m_cardUnits.at(i));
-        card->setFace(kUnitCardFace);
-        card->setAccessibleName(QStringLiteral("Klank %1: %2").arg(i + 1).arg(m_cardUnits.at(i)));
-        setTwipsGeometry(
-            card, TwipsRect{left + i * (kUnitCardWidth + kUnitCardGap), kUnitCardTop, kUnitCardWidth, kUnitCardHeight});
-    }
+    layOutUnitCards(m_unitCards, reverse ? m_cardUnits : QStringList(), QStringLiteral("Klank"));
 }
 
 void BeginklankScreen::chooseSound(int card)

@@ -60,6 +60,24 @@ void UnitCard::paintEvent(QPaintEvent *)
     p.drawText(rect(), Qt::AlignCenter, text());
 }
 
+void layOutUnitCards(const QList<UnitCard *> &cards, const QStringList &units, const QString &label)
+{
+    const int places = int(cards.size());
+    const int count = int(std::min(units.size(), cards.size()));
+    const int rowWidth = places * (kCardWidth + kCardGap) - kCardGap;
+    const int left = kCardLeft + (rowWidth - (count * (kCardWidth + kCardGap) - kCardGap)) / 2;
+    for (int i = 0; i < places; ++i) {
+        UnitCard *card = cards.at(i);
+        card->setVisible(i < count);
+        if (i >= count)
+            continue;
+        card->setText(units.at(i));
+        card->setFace(kCardFace);
+        card->setAccessibleName(QStringLiteral("%1 %2: %3").arg(label).arg(i + 1).arg(units.at(i)));
+        setTwipsGeometry(card, TwipsRect{left + i * (kCardWidth + kCardGap), kCardTop, kCardWidth, kCardHeight});
+    }
+}
+
 LetterklankScreen::LetterklankScreen(const Theme &theme, const ExerciseLayout &layout, Navigator &navigator,
                                      Speaker &speaker)
     : SoundsScreen(theme, layout, navigator, speaker, groep::exercises::letterklank)
@@ -143,20 +161,7 @@ void LetterklankScreen::dealCards()
         m_cardUnits << unit() << klanken::otherUnits(unit(), knownUnits(), kCardCount - 1, m_random);
         std::shuffle(m_cardUnits.begin(), m_cardUnits.end(), m_random);
     }
-    // Fewer cards (a class that knows few units) stand in the middle.
-    const int count = int(m_cardUnits.size());
-    const int rowWidth = kCardCount * (kCardWidth + kCardGap) - kCardGap;
-    const int left = kCardLeft + (rowWidth - (count * (kCardWidth + kCardGap) - kCardGap)) / 2;
-    for (int i = 0; i < kCardCount; ++i) {
-        UnitCard *card = m_cards.at(i);
-        card->setVisible(i < count);
-        if (i >= count)
-            continue;
-        card->setText(m_cardUnits.at(i));
-        card->setFace(kCardFace);
-        card->setAccessibleName(QStringLiteral("Kaart %1: %2").arg(i + 1).arg(m_cardUnits.at(i)));
-        setTwipsGeometry(card, TwipsRect{left + i * (kCardWidth + kCardGap), kCardTop, kCardWidth, kCardHeight});
-    }
+    layOutUnitCards(m_cards, m_cardUnits, QStringLiteral("Kaart"));
 }
 
 void LetterklankScreen::sayUnit()

@@ -31,6 +31,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// Puts `units` on the first cards of `cards`, white, in one row centred
+// under the loudspeaker (fewer units than cards stand in the middle), and
+// hides the rest. Each card is named "<label> N: <unit>" for a screen reader.
+void layOutUnitCards(const QList<UnitCard *> &cards, const QStringList &units, const QString &label);
+
 class LetterklankScreen : public SoundsScreen
 {
     Q_OBJECT
