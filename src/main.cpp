@@ -14,6 +14,10 @@
 
 #include <cstdio>
 
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
+
 namespace {
 
 // A standard icon of the style, read from Qt's built-in images only when it
@@ -77,10 +81,35 @@ public:
     }
 };
 
+#if defined(Q_OS_WIN)
+// The Windows program is a window program without a console of its own; a
+// command typed in a console window (tobbelwerk --werkblad ...) writes its
+// lines there. Output sent into a file or a pipe stays where it was sent.
+void useParentConsole()
+{
+    const auto unset = [](DWORD which) {
+        const HANDLE handle = GetStdHandle(which);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+    };
+    if (!unset(STD_OUTPUT_HANDLE) && !unset(STD_ERROR_HANDLE))
+        return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (unset(STD_OUTPUT_HANDLE))
+        std::freopen("CONOUT$", "w", stdout);
+    if (unset(STD_ERROR_HANDLE))
+        std::freopen("CONOUT$", "w", stderr);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char *argv[])
 {
+#if defined(Q_OS_WIN)
+    if (argc > 1)
+        useParentConsole();
+#endif
     // Before any command or window reads a setting.
     tobbelwerk::useProgramNames();
     // "--groep-import" and "--groep-export" change or read the class and end

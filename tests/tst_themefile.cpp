@@ -1667,6 +1667,21 @@ void TestThemeFile::fileNames_data()
                                     << "thema.spelthema";
     QTest::newRow("long") << QString(40, u'x') + "yyy" << QString(40, u'x') + ".spelthema";
     QTest::newRow("cut at a dash") << QString(39, u'x') + " y" << QString(39, u'x') + ".spelthema";
+    // Windows opens these names as devices, with any extension.
+    QTest::newRow("device CON") << "Con"
+                                << "con-thema.spelthema";
+    QTest::newRow("device NUL") << "N.U.L."
+                                << "n-u-l.spelthema";
+    QTest::newRow("device nul") << "nul"
+                                << "nul-thema.spelthema";
+    QTest::newRow("device COM1") << "COM1"
+                                 << "com1-thema.spelthema";
+    QTest::newRow("device lpt9") << "Lpt 9"
+                                 << "lpt-9.spelthema";
+    QTest::newRow("not a device") << "Console"
+                                  << "console.spelthema";
+    QTest::newRow("case only") << "HERFST"
+                               << "herfst.spelthema";
 }
 
 void TestThemeFile::fileNames()

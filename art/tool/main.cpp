@@ -14,12 +14,17 @@
 //       Writes the contact sheet and one sheet per theme as PNG files.
 //   tobbelwerk-artc preview <svg-dir> <out.png> <name-prefix>...
 //       Writes one sheet of the pictures whose names start with a prefix.
+//   tobbelwerk-artc icon <in.svg> <out.ico>
+//       Writes a Windows icon file with the drawing at 16, 24, 32, 48 and 256
+//       pixels (each drawn afresh, stored as PNG inside the icon file).
 
 #include "review.h"
 #include "scene.h"
 
 #include "themes/picturelist.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -164,6 +169,50 @@ int bitmaps(const QString &svgPath, const QString &outDir)
     return 0;
 }
 
+// An .ico file: a six-byte header, a 16-byte entry per image, then the
+// images, here each a PNG file (which every Windows since Vista reads).
+int windowsIcon(const QString &svgPath, const QString &outPath)
+{
+    QTextStream err(stderr);
+    QSvgRenderer renderer;
+    if (!renderer.load(svgPath)) {
+        err << svgPath << ": the drawing does not load\n";
+        return 1;
+    }
+    const QList<int> sizes{16, 24, 32, 48, 256};
+    QList<QByteArray> images;
+    for (int size : sizes) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!drawAt100(renderer, QSize(size, size), true).save(&buffer, "PNG")) {
+            err << "cannot draw the icon at " << size << " pixels\n";
+            return 1;
+        }
+        images << png;
+    }
+    QByteArray ico;
+    QDataStream stream(&ico, QIODevice::WriteOnly);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    stream << quint16(0) << quint16(1) << quint16(images.size());
+    quint32 offset = quint32(6 + 16 * images.size());
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        const int size = sizes[i];
+        // A side of 256 is written as 0.
+        stream << quint8(size == 256 ? 0 : size) << quint8(size == 256 ? 0 : size) << quint8(0) << quint8(0)
+               << quint16(1) << quint16(32) << quint32(images[i].size()) << offset;
+        offset += quint32(images[i].size());
+    }
+    for (const QByteArray &png : images)
+        stream.writeRawData(png.constData(), int(png.size()));
+    QSaveFile out(outPath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(ico) != ico.size() || !out.commit()) {
+        err << "cannot write " << outPath << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int recording(const QString &svgPath, const QString &outPath)
 {
     QTextStream err(stderr);
@@ -204,12 +253,15 @@ int main(int argc, char *argv[])
         return bitmaps(args[2], args[3]);
     if (args.size() == 4 && args[1] == u"recording")
         return recording(args[2], args[3]);
+    if (args.size() == 4 && args[1] == u"icon")
+        return windowsIcon(args[2], args[3]);
     if (args.size() == 4 && args[1] == u"review")
         return artc::writeReviewSheets(args[2], args[3]);
     if (args.size() >= 5 && args[1] == u"preview")
         return artc::writePreview(args[2], args[3], args.mid(4));
     QTextStream(stderr) << "usage: tobbelwerk-artc compose <scene> <out.svg> <icon-set-root>\n"
                            "       tobbelwerk-artc bitmaps <in.svg> <out-dir>\n"
+                           "       tobbelwerk-artc icon <in.svg> <out.ico>\n"
                            "       tobbelwerk-artc recording <in.svg> <out.qpic>\n"
                            "       tobbelwerk-artc review <svg-dir> <out-dir>\n"
                            "       tobbelwerk-artc preview <svg-dir> <out.png> <name-prefix>...\n";

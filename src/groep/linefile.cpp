@@ -380,20 +380,21 @@ bool removeTree(const QString &path)
 
 FileLock::FileLock(const QString &path)
 {
-    m_fd = retrying(
+    const int fd = retrying(
         [&] { return ::open(encoded(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode_t(0600)); });
-    if (m_fd < 0)
+    if (fd < 0)
         return;
-    if (retrying([this] { return ::flock(m_fd, LOCK_EX); }) != 0) {
-        ::close(m_fd);
-        m_fd = -1;
+    if (retrying([fd] { return ::flock(fd, LOCK_EX); }) != 0) {
+        ::close(fd);
+        return;
     }
+    m_fd = fd;
 }
 
 FileLock::~FileLock()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);  // releases the lock
+    if (m_fd != -1)
+        ::close(int(m_fd));  // releases the lock
 }
 
 }  // namespace tobbelwerk::groep

@@ -6,10 +6,12 @@
 // other computers, a synchronisation service and people change), so the
 // calls here never follow a link, only read and write regular files, never
 // block on a pipe or a device, and give every file and folder they make an
-// explicit mode. All POSIX calls of the class folder are here.
+// explicit mode. All file-system calls of the class folder are here:
+// linefile.cpp for POSIX systems, linefile_win.cpp for Windows.
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QtGlobal>
 #include <QList>
 #include <QString>
 
@@ -69,6 +71,12 @@ struct FolderEntry {
     qint64 modified = 0;  // ms since 1970, for a file
 };
 EntryKind entryKind(const QString &path);
+// How Windows describes an entry (its attributes and, for a reparse point,
+// the point's tag) as an EntryKind: symbolic links and junctions are links;
+// other reparse points (a synchronisation service's cloud placeholders,
+// deduplicated files) are the file or folder they stand for; a device is
+// neither. Built on every system, so its table is tested everywhere.
+EntryKind windowsEntryKind(quint32 attributes, quint32 reparseTag);
 // The folder's entries (without "." and ".."), sorted by name; at most
 // maxEntries (the rest counted in `more`). Empty when the folder cannot be
 // listed, `error` telling why.
@@ -97,13 +105,13 @@ public:
     ~FileLock();
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
-    bool locked() const { return m_fd >= 0; }
+    bool locked() const { return m_fd != -1; }
 
 private:
-    int m_fd = -1;
+    qintptr m_fd = -1;  // a file descriptor, or a Windows handle
 };
 
-// The errno of a failed call as a FileError.
+// The errno of a failed call (Windows: its GetLastError()) as a FileError.
 FileError fileErrorOf(int error);
 
 }  // namespace tobbelwerk::groep

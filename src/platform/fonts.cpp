@@ -2,7 +2,9 @@
 
 #include <QFontDatabase>
 
+#if defined(Q_OS_LINUX)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cmath>
 #include <thread>
@@ -60,8 +62,12 @@ struct JoiningThread : std::thread {
 
 void readFontConfigurationAhead()
 {
+#if defined(Q_OS_LINUX)
     if (!configurationReader.joinable())
         configurationReader = std::thread([] { FcInit(); });
+#endif
+    // Elsewhere the window system's own font service answers Qt; there is
+    // nothing to read ahead.
 }
 
 void registerFonts()

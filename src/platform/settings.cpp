@@ -7,7 +7,11 @@
 #include <QStandardPaths>
 #include <QSettings>
 
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 namespace tobbelwerk {
 
@@ -22,6 +26,11 @@ void useProgramNames()
     // Only the domain: with an organisation name Qt would also put the data
     // folders one level deeper, where the teacher's themes and class are not.
     QCoreApplication::setOrganizationDomain(kOrganisationDomain);
+#if defined(Q_OS_WIN)
+    // A file of its own rather than the registry: a write that fails (a
+    // full disk, a locked-down profile) is noticed there, as on Linux.
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+#endif
     moveOldSettingsFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
@@ -45,26 +54,41 @@ namespace {
 
 // What tells one version of the settings file from the next: Qt writes a
 // complete new file and renames it over the old one, so a file that was
-// written is a new file (another inode), never the old one changed.
+// written is a new file (another inode, or file index on Windows), never the
+// old one changed.
 struct FileStamp {
     bool exists = false;
-    ino_t inode = 0;
-    timespec modified{};
+    quint64 identity = 0;
+    quint64 modified = 0;  // in the file system's own unit
 
-    friend bool operator==(const FileStamp &a, const FileStamp &b)
-    {
-        return a.exists == b.exists && a.inode == b.inode && a.modified.tv_sec == b.modified.tv_sec
-               && a.modified.tv_nsec == b.modified.tv_nsec;
-    }
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
 };
 
+#if defined(Q_OS_WIN)
+FileStamp stampOf(const QString &path)
+{
+    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                                    FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!known)
+        return {};
+    return {true, (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+            (quint64(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime};
+}
+#else
 FileStamp stampOf(const QString &path)
 {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
-    return {true, info.st_ino, info.st_mtim};
+    return {true, quint64(info.st_ino), quint64(info.st_mtim.tv_sec) * 1000000000u + quint64(info.st_mtim.tv_nsec)};
 }
+#endif
 
 // Settings come back from the file as text (and a list of one as that one
 // text), so values are compared as the file holds them.

@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 
+#if defined(Q_OS_LINUX)
 #include <xcb/xcb.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -11,6 +13,7 @@
 
 namespace tobbelwerk {
 
+#if defined(Q_OS_LINUX)
 namespace {
 
 struct FreeReply {
@@ -69,5 +72,15 @@ bool windowManagerMaximizes()
     const auto *last = first + xcb_get_property_value_length(supported.get()) / 4;
     return std::find(first, last, maxVertAtom) != last && std::find(first, last, maxHorzAtom) != last;
 }
+
+#else
+
+// Windows (and every window system but X11) maximizes a window itself.
+bool windowManagerMaximizes()
+{
+    return true;
+}
+
+#endif
 
 }  // namespace tobbelwerk

@@ -46,6 +46,16 @@ void removeLeftOverCopies(const QDir &dir)
     }
 }
 
+// Names Windows keeps for its devices, whatever follows the dot: a theme
+// called "Con" must not become the file con.spelthema, which Windows opens
+// as the console. Avoided on every system, so that a folder of themes can be
+// copied to any computer.
+bool isDeviceName(const QString &base)
+{
+    static const QRegularExpression devices(QStringLiteral("^(con|prn|aux|nul|com[0-9]|lpt[0-9])$"));
+    return devices.match(base).hasMatch();
+}
+
 bool sameName(const QString &a, const QString &b)
 {
     return normalisedThemeName(a).compare(normalisedThemeName(b), Qt::CaseInsensitive) == 0;
@@ -173,6 +183,8 @@ QString ThemeStore::fileNameFor(const QString &name)
         base.chop(1);
     if (base.isEmpty())
         base = QStringLiteral("thema");
+    else if (isDeviceName(base))
+        base += QStringLiteral("-thema");
     return base + kSuffix;
 }
 
