@@ -24,8 +24,10 @@
 #include <QTest>
 #include <QThread>
 
+#if defined(Q_OS_UNIX)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace tobbelwerk::groep;
 using tobbelwerk::Checked;
@@ -124,11 +126,23 @@ QString resultsFile(const ClassFolder &folder, const QString &childId, const Com
     return folder.childFolder(childId) + QStringLiteral("/resultaten-") + computer.id + QStringLiteral(".txt");
 }
 
+#if defined(Q_OS_UNIX)
 unsigned modeOf(const QString &path)
 {
     struct stat info {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? unsigned(info.st_mode & 07777) : 0u;
 }
+#endif
+
+// Links and pipes are made by Linux only: wine makes no Windows links (and
+// shows Linux links as the files they point to). On Windows the reparse
+// points are classified by windowsEntryKind() (tst_windowsfiles) and device
+// names are refused there too.
+#if defined(Q_OS_WIN)
+#define SKIP_WITHOUT_POSIX_LINKS() QSKIP("Links, pipes and file modes are made on Linux only.")
+#else
+#define SKIP_WITHOUT_POSIX_LINKS() (void)0
+#endif
 
 // Records whose line is exactly 128 bytes, so that counts of a bound in
 // bytes are whole numbers of lines.
@@ -626,6 +640,7 @@ void TestGroep::unreachableFolderQueues()
         QCOMPARE(recorder.waiting(), 0);
         QVERIFY(!QFileInfo::exists(recorder.queueFile()));
     }
+#if defined(Q_OS_UNIX)
     {
         // Ali's file is a link (to /dev/full): never written through, the
         // record waits.
@@ -643,6 +658,7 @@ void TestGroep::unreachableFolderQueues()
         recorder.flush();
         QCOMPARE(recorder.waiting(), 0);
     }
+#endif
     const RecordsRead read = folder.readRecords(list);
     QCOMPARE(read.problems, QStringList());
     QStringList words;
@@ -969,6 +985,8 @@ void TestGroep::folderNotThere()
     QFETCH(int, state);
     QFETCH(QString, reason);
     QFETCH(bool, made);
+    if (what == u"link" || what == u"dangling")
+        SKIP_WITHOUT_POSIX_LINKS();
     QTemporaryDir dir;
     const QString path = what == u"standard" ? standardClassFolder() : dir.filePath(QStringLiteral("share/2b"));
     QDir(standardClassFolder()).removeRecursively();
@@ -997,7 +1015,9 @@ void TestGroep::folderNotThere()
         QVERIFY(folder.appendRecord(check(emma.id, QStringLiteral("vis"), true)));
         QCOMPARE(folder.readRecords(emma).records.size(), 1);
         if (what == u"standard") {
+#if defined(Q_OS_UNIX)
             QCOMPARE(modeOf(path), 0700u);
+#endif
             QDir(path).removeRecursively();
         }
         return;
@@ -1084,6 +1104,7 @@ void TestGroep::linksNeverFollowed_data()
 
 void TestGroep::linksNeverFollowed()
 {
+    SKIP_WITHOUT_POSIX_LINKS();
     QFETCH(QString, action);
     QFETCH(QString, said);
     QTemporaryDir dir;
@@ -1176,6 +1197,8 @@ void TestGroep::onlyRegularFiles_data()
 
 void TestGroep::onlyRegularFiles()
 {
+    SKIP_WITHOUT_POSIX_LINKS();
+#if defined(Q_OS_UNIX)
     // A pipe would block every open and read; each is refused at once.
     QFETCH(QString, fifo);
     QTemporaryDir dir;
@@ -1209,6 +1232,7 @@ void TestGroep::onlyRegularFiles()
     recorder.record(check(ali, QStringLiteral("vis"), true));
     recorder.flush();
     QCOMPARE(recorder.waiting(), fifo == u"own results" ? 1 : 0);
+#endif
 }
 
 void TestGroep::resultsBounded_data()
@@ -1308,6 +1332,8 @@ void TestGroep::fileModes_data()
 
 void TestGroep::fileModes()
 {
+    SKIP_WITHOUT_POSIX_LINKS();
+#if defined(Q_OS_UNIX)
     QFETCH(unsigned, umaskValue);
     QFETCH(unsigned, classMode);
     QFETCH(unsigned, folderMode);
@@ -1337,12 +1363,17 @@ void TestGroep::fileModes()
     QVERIFY(folder.appendRecord(check(ali, QStringLiteral("vis"), true)));
     ::umask(was);
     QCOMPARE(modeOf(resultsFile(folder, ali, kPcA)), fileMode);  // made by appending
+#endif
 }
 
 void TestGroep::permissionDeniedIsTold()
 {
+    SKIP_WITHOUT_POSIX_LINKS();
+#if defined(Q_OS_UNIX)
+#if defined(Q_OS_UNIX)
     if (::geteuid() == 0)
         QSKIP("root may write everywhere");
+#endif
     QTemporaryDir dir;
     const ClassFolder folder(dir.filePath(QStringLiteral("klas")), kPcA);
     const ClassList list = makeClass(folder, {QStringLiteral("Ali")});
@@ -1362,6 +1393,7 @@ void TestGroep::permissionDeniedIsTold()
     recorder.flush();
     QCOMPARE(recorder.waiting(), 0);
     QCOMPARE(recorder.lastProblem(), QString());
+#endif
 }
 
 void TestGroep::readingTheClass_data()

@@ -15,6 +15,7 @@
 #include "themefile/themewriter.h"
 #include "themefile/wordrules.h"
 
+#include "support/systemlimits.h"
 #include "support/wavfile.h"
 
 #include <QBuffer>
@@ -33,8 +34,6 @@
 #include <QTest>
 #include <QtEndian>
 
-#include <sys/resource.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <csignal>
@@ -1714,24 +1713,23 @@ void TestThemeFile::failedSaveKeepsOldFile()
     small.words.resize(1);
     QVERIFY(!saveTheme(small, path));
     const QByteArray before = readThemeFile(path).value();
-    rlimit old{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = static_cast<rlim_t>(before.size() + 1000);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const std::optional<QString> full = saveTheme(theme, path);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    std::optional<QString> full;
+    {
+        const testsupport::FileSizeLimit limit(before.size() + 1000);
+        if (limit.active())
+            full = saveTheme(theme, path);
+    }
+#if defined(Q_OS_UNIX)
     QVERIFY(full);
     QCOMPARE(*full, QStringLiteral("Het thema is niet bewaard: de schijf is vol of kan niet worden beschreven. Het "
                                    "oude bestand is niet veranderd."));
+#endif
     QCOMPARE(readThemeFile(path).value(), before);
     QCOMPARE(filesIn(dir.path()), (QStringList{"bestand", "boerderij.spelthema"}));
 
     // A file she may not change is named as such, not blamed on the folder
     // (root may change any file).
-    if (geteuid() != 0) {
+    if (!testsupport::runsAsSuperUser()) {
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         const std::optional<QString> readOnly = saveTheme(theme, path);
         QVERIFY(readOnly);
@@ -1756,17 +1754,14 @@ void TestThemeFile::importFailingPartWay()
     OwnTheme boerderij = themeInCode();
     const QByteArray newTheme = writeTheme(boerderij).value();
 
-    rlimit old{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = static_cast<rlim_t>(before.size() + 100);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    std::optional<testsupport::FileSizeLimit> limit;
+    limit.emplace(before.size() + 100);
+    if (!limit->active())
+        QSKIP("No limit on a file's size here (Windows): the full disk is tested on Linux.");
     const ImportResult replacing =
         store.importBytes(replacement, [](const OwnTheme &, const StoredTheme &) { return true; });
     const ImportResult adding = store.importBytes(newTheme, {});
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    limit.reset();
 
     for (const ImportResult &result : {replacing, adding}) {
         QCOMPARE(result.status, ImportStatus::NotSaved);

@@ -10,10 +10,12 @@
 #   - gathers the program with the DLLs and plug-ins it needs, and makes the
 #     installer (Tobbelwerk-setup.exe, NSIS) and a portable zip.
 #
-# Usage: packaging/windows/build.sh [--tests-only] [--no-tests]
-#   --tests-only  build and run the libraries' tests under wine, no program,
-#                 installer or zip (what CI runs)
-#   --no-tests    skip the tests under wine
+# Usage: packaging/windows/build.sh [--tests-only] [--no-tests] [--cache-ready]
+#   --tests-only  build and run the tests under wine, without the installer,
+#                 the zip and the smoke test (what CI runs)
+#   --no-tests    skip the tests and the smoke test under wine
+#   --cache-ready only answer (exit 0 or 1) whether Qt and libzip for Windows
+#                 are in the cache already
 # Environment:
 #   TOBBELWERK_WIN_CACHE  the cache folder (default ~/.cache/tobbelwerk-windows)
 #   TOBBELWERK_WIN_BUILD  the build folder (default build-windows)
@@ -33,11 +35,13 @@ MINGW_DLL_DIRS=(/usr/$MINGW/lib /usr/lib/gcc/$MINGW/12-posix)
 
 tests=yes
 program=yes
+only_ask=no
 for arg in "$@"; do
     case "$arg" in
         --tests-only) program=no ;;
         --no-tests) tests=no ;;
-        *) echo "usage: $0 [--tests-only] [--no-tests]" >&2; exit 2 ;;
+        --cache-ready) only_ask=yes ;;
+        *) echo "usage: $0 [--tests-only] [--no-tests] [--cache-ready]" >&2; exit 2 ;;
     esac
 done
 
@@ -230,6 +234,7 @@ configure_windows() {
     cmake -S "$ROOT" -B "$OUT/windows" -G Ninja \
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$PREFIX/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$(toolchain)" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DTOBBELWERK_HOST_ARTC="$OUT/host/art/tobbelwerk-artc" \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$HERE/wine-run.sh" \
@@ -330,6 +335,11 @@ make_installer() {
 }
 
 # --- the run ---------------------------------------------------------------------------
+if [ $only_ask = yes ]; then
+    [ -f "$PREFIX/.tobbelwerk-qt-options" ] && [ "$(cat "$PREFIX/.tobbelwerk-qt-options")" = "${QT_OPTIONS[*]}" ] &&
+        [ -f "$PREFIX/lib/cmake/Qt6Svg/Qt6SvgConfig.cmake" ] && [ -f "$PREFIX/lib/pkgconfig/libzip.pc" ]
+    exit
+fi
 say "packages"
 install_packages
 say "Qt $QT_VERSION and libzip for Windows (cache: $CACHE)"
@@ -354,5 +364,11 @@ if [ $program = yes ]; then
     say "installer and portable zip"
     stage_program
     make_installer
+    if [ $tests = yes ]; then
+        say "the installed program under wine on a real X server"
+        t="$(stamp)"
+        "$HERE/smoke.sh" "$OUT" "$OUT/shots"
+        echo "   smoke test $(took "$t")"
+    fi
 fi
 say "done $(took "$started")"

@@ -48,9 +48,12 @@ bool isHex(const QString &text, int length)
 }
 
 // The hardware addresses of the computer's own network cards (not of
-// virtual ones, which may change at every start), sorted.
+// virtual ones, which may change at every start), sorted. Read on Linux;
+// on Windows the machine's own id and the computer's name (a deployed disk
+// image gets a name of its own) tell a copy apart.
 QByteArray networkCards()
 {
+#if defined(Q_OS_LINUX)
     const QString net = QStringLiteral("/sys/class/net");
     QByteArrayList addresses;
     for (const QString &card : QDir(net).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -62,6 +65,9 @@ QByteArray networkCards()
     }
     std::sort(addresses.begin(), addresses.end());
     return addresses.join(',');
+#else
+    return {};
+#endif
 }
 
 // What tells this computer from a copy of its disk image: its machine id,

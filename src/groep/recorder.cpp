@@ -17,7 +17,13 @@ namespace {
 // that no name of a folder or a child appears in it.
 QString queueFileFor(const QString &queueFolder, const QString &classFolder)
 {
-    const QByteArray hash = QCryptographicHash::hash(QDir::cleanPath(classFolder).toUtf8(), QCryptographicHash::Sha256);
+    QString folder = QDir::cleanPath(classFolder);
+#if defined(Q_OS_WIN)
+    // Windows names one folder in any case and with either slash
+    // (Z:\Groep2b, z:/groep2b): one folder, one queue.
+    folder = folder.toLower();
+#endif
+    const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256);
     return QDir(queueFolder)
         .filePath(QStringLiteral("wachtrij-%1.txt").arg(QString::fromLatin1(hash.toHex().left(16))));
 }
