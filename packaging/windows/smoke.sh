@@ -111,15 +111,36 @@ set -e
 check "an unknown theme ends with 2" [ "$status" -eq 2 ]
 check "and writes no file" test ! -e "$work/fout.pdf"
 
-note "a class, imported from a spreadsheet"
+# --- the window ----------------------------------------------------------------
+# The class session of the end-to-end test, with the installed program: its
+# own Xvfb and openbox, the welcome screen photographed, "Wie ben jij?", a
+# word played with the on-screen keys and checked by two children, and the
+# class folder's export holding both checks.
+note "the class session on a real X server, with real clicks"
+export TOBBELWERK_EXE="$program"
+wrapper="$work/tobbelwerk"
+cat >"$wrapper" <<'WRAPPER'
+#!/usr/bin/env bash
+# The installed Windows program; a Linux path among the arguments is given
+# as wine's programs see it (drive Z: is /).
+args=()
+for arg in "$@"; do
+    if [[ "$arg" == /* ]]; then
+        arg="${arg//\//\\}"
+        args+=("Z:$arg")
+    else
+        args+=("$arg")
+    fi
+done
+exec wine "$TOBBELWERK_EXE" "${args[@]}"
+WRAPPER
+chmod +x "$wrapper"
+check "the class session passes" bash "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/run_e2e.sh" "$wrapper" "$shots" --class-only
 class_dir="$work/klas"
 mkdir -p "$class_dir"
 printf 'naam;plaatje;nummer\nZo\xc3\xab;;\nDaan;vis;12\n' >"$work/leerlingen.csv"
-check "the class is imported" wine "$program" --groep-import "$(win "$work/leerlingen.csv")" --groep-map "$(win "$class_dir")"
+check "a class is imported with the command line" "$wrapper" --groep-import "$work/leerlingen.csv" --groep-map "$class_dir"
 check "the class folder holds two children" sh -c "[ \$(ls '$class_dir/kinderen' | wc -l) -eq 2 ]"
-
-# --- the window ----------------------------------------------------------------
-. "$(dirname "${BASH_SOURCE[0]}")/smoke-window.sh"
 
 # --- uninstalling -----------------------------------------------------------------
 note "uninstalling"

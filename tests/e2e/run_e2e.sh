@@ -3,7 +3,7 @@
 # Debian's openbox as window manager, input only as real X events through
 # xdotool, and everything read back from screenshots and window properties.
 #
-# Usage: run_e2e.sh <path to tobbelwerk> <folder for the screenshots> [--no-window-manager]
+# Usage: run_e2e.sh <path to tobbelwerk> <folder for the screenshots> [--no-window-manager|--class-only]
 #
 # With --no-window-manager the X server runs alone, as in a bare X session or
 # a kiosk login, and a short session checks that the frame covers the screen.
@@ -17,6 +17,10 @@ program="${1:?usage: run_e2e.sh <tobbelwerk> <shots-dir>}"
 shots="${2:?usage: run_e2e.sh <tobbelwerk> <shots-dir>}"
 window_manager=openbox
 [ "${3:-}" = "--no-window-manager" ] && window_manager=""
+# --class-only: only the class session (the Windows program under wine runs
+# this one; the program may then be a script that starts it).
+class_only=""
+[ "${3:-}" = "--class-only" ] && class_only=yes
 
 for tool in Xvfb openbox xdotool xprop xwininfo convert import; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -414,6 +418,7 @@ fi
 # Session 1: welcome, Ctrl+S, every theme, answers, the frame's rules, credits.
 # ==============================================================================
 
+if [ -z "$class_only" ]; then
 note "session 1: $program"
 start_program
 frame_client_origin
@@ -439,6 +444,7 @@ read -r cx cy < <(inner_client "$chooser_outer_w" "$chooser_outer_h")
 wait_for 10 "the chooser after Ctrl+S" pixel_is "$((cx + 10))" "$((cy + 10))" "$chooser_back"
 wait_for 5 "the welcome screen to disappear" pixel_is "$band_x" "$band_y" "$client_colour"
 shot "chooser-after-ctrl-s"
+fi
 
 # The chooser's Frame1 lies at 360, 240 inside it.
 chooser_button_centre() {
@@ -447,6 +453,7 @@ chooser_button_centre() {
     centre_of "$((cx + $(px 360)))" "$((cy + $(px 240)))" "$left" "$top" 1215 975
 }
 
+if [ -z "$class_only" ]; then
 # While the frame is enabled its menu opens (the window list included).
 menu_x=$((client_x + 20))
 menu_y=$((client_y - menu_bar_h / 2))
@@ -456,6 +463,7 @@ wait_for 5 "the menu OPENEN to open" app_windows_are_not "$windows_before"
 shot "menu-open-on-chooser"
 xdotool key Escape
 wait_for 5 "the menu to close" app_windows_are "$windows_before"
+fi
 
 # Places inside an exercise screen's client area (ex, ey).
 ex_centre() { centre_of "$ex" "$ey" "$@"; }
@@ -589,6 +597,7 @@ check_answer() {  # check_answer <theme> right|wrong <label>
     fi
 }
 
+if [ -z "$class_only" ]; then
 for theme in "${themes[@]}"; do
     open_theme "$theme"
     build_word_row "$theme"
@@ -818,6 +827,7 @@ xdotool key alt+F4
 wait_for 10 "the program to end without a question" app_ended
 status="$(program_status)"
 check "nothing unsaved: the program ends with status 0" [ "$status" -eq 0 ]
+fi
 
 # ==============================================================================
 # Session 5: the class. Three children imported from a spreadsheet file into a
@@ -839,6 +849,7 @@ frame_client_origin
 read -r wx wy < <(inner_client "$welcome_outer_w" "$welcome_outer_h")
 read -r band_x band_y < <(at "$wx" "$wy" 300 6300)
 wait_for 10 "the welcome screen" pixel_is "$band_x" "$band_y" "$navy"
+shot "class-welcome"
 read -r bx by < <(centre_of "$wx" "$wy" 3600 1080 3855 3495)
 click "$bx" "$by"
 
