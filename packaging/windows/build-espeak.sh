@@ -71,10 +71,11 @@ exe="$src/src/espeak-ng.exe"
 # -static: the C runtime pieces and winpthread go into the program.
 # LIBESPEAK_NG_EXPORT: the program is linked with the library itself, not
 # with its DLL, so its calls must not go through DLL imports.
-# PLATFORM_WINDOWS: what the sources test for; the command-line program
-# tests it too (for a binary standard output) but does not define it.
+# PLATFORM_WINDOWS (empty, as the library's own header defines it): the
+# command-line program tests it to make its standard output binary, but
+# does not define it itself.
 options=(--host="$host" CC="$host-gcc-posix" CXX="$host-g++-posix"
-    CFLAGS="-O2 -DLIBESPEAK_NG_EXPORT -DPLATFORM_WINDOWS=1" LDFLAGS="-static"
+    CFLAGS="-O2 -DLIBESPEAK_NG_EXPORT -DPLATFORM_WINDOWS=" LDFLAGS="-static"
     --disable-shared --enable-static
     --without-pcaudiolib --without-sonic --without-mbrola --without-async
     --without-speechplayer

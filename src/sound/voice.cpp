@@ -53,8 +53,9 @@ QByteArray runEspeak(const EspeakCommand &command, const QStringList &voice, con
 {
     QStringList arguments = command.arguments + voice;
 #ifdef Q_OS_WIN
-    // On Windows espeak-ng's standard output is a text stream, which would
-    // turn every byte 10 of the samples into 13 10: it writes a file instead.
+    // A Windows build of espeak-ng may leave its standard output a text
+    // stream, which turns every byte 10 of the samples into 13 10; a file
+    // is right whichever build is installed.
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tobbelwerk-stem-XXXXXX.wav"));
     if (!file.open())
         return {};
