@@ -2,8 +2,10 @@
 // output and an input device; under wine an ALSA "null" device gives both
 // (it takes every sample and records silence), which is enough to show the
 // samples reaching waveOut in 10 ms pieces and coming back from waveIn.
+// Beside them, the program's voice as installed on Windows.
 
 #include "sound/winmmrecorder.h"
+#include "sound/voice.h"
 #include "sound/winmmspeaker.h"
 
 #include <QSignalSpy>
@@ -208,6 +210,27 @@ private slots:
         QCOMPARE(recorded.size(), 1);
         QCOMPARE(recorded.takeFirst().at(0).value<Clip>().sampleCount(), qsizetype(WinmmRecorder::kSampleRate) / 5);
         QCOMPARE(failed.size(), 0);
+    }
+
+    // The voice installed beside the program speaks a teacher's word as on
+    // Linux (the same samples, finished alike), through a file that is gone
+    // afterwards.
+    void voiceBesideProgram()
+    {
+        if (shippedEspeak(QCoreApplication::applicationDirPath()).program.isEmpty())
+            QSKIP("no espeak-ng beside the test (packaging/windows/build-espeak.sh puts it in espeak-ng/)");
+        QVERIFY(canSynthesise());
+        const QDir temp = QDir::temp();
+        const QStringList pattern{QStringLiteral("tobbelwerk-stem-*")};
+        const qsizetype before = temp.entryList(pattern, QDir::Files).size();
+        const Clip clip = synthesiseWord(QStringLiteral("boerderij"));
+        QVERIFY2(clip.seconds() > 0.5 && clip.seconds() < 3.0, qPrintable(QString::number(clip.seconds())));
+        int peak = 0;
+        for (qsizetype i = 0; i < clip.sampleCount(); ++i)
+            peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(clip.samples.constData() + 2 * i))));
+        QVERIFY2(std::abs(peak - 29204) <= 1, qPrintable(QString::number(peak)));
+        QCOMPARE(temp.entryList(pattern, QDir::Files).size(), before);
+        QVERIFY(synthesiseWord(QStringLiteral("-w")).isEmpty());
     }
 };
 
