@@ -57,7 +57,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(waveOutGetNumDevs() > 0 && waveInGetNumDevs() > 0,
-                 "no sound device: under wine, give ALSA a null device (tests/sound/null-alsa/.asoundrc)");
+                 "no sound device: under wine run with HOME=tests/sound/null-alsa (an ALSA null device)");
     }
 
     // Every sample of a clip reaches waveOut, in pieces of at most 10 ms, at
