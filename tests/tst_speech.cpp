@@ -529,7 +529,58 @@ private slots:
         QVERIFY(finishVoice(Clip{QStringLiteral("stil"), QByteArray(2000, '\0'), 22050}).isEmpty());
     }
 
+    // The voice installed beside the program on Windows is used only when
+    // both the program and its data are there; then it is told where its
+    // data are.
+    void shippedVoice_data()
+    {
+        QTest::addColumn<bool>("program");
+        QTest::addColumn<bool>("programIsFolder");
+        QTest::addColumn<bool>("data");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("whole") << true << false << true << true;
+        QTest::newRow("no program") << false << false << true << false;
+        QTest::newRow("program is a folder") << true << true << true << false;
+        QTest::newRow("no data") << true << false << false << false;
+        QTest::newRow("nothing") << false << false << false << false;
+    }
+    void shippedVoice()
+    {
+        QFETCH(bool, program);
+        QFETCH(bool, programIsFolder);
+        QFETCH(bool, data);
+        QFETCH(bool, found);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // A folder name with a space, as under "Program Files".
+        const QString appDir = dir.filePath(QStringLiteral("Tobbel werk"));
+        const QString folder = appDir + QStringLiteral("/espeak-ng");
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/espeak-ng-data")));
+        const QString exe = folder + QStringLiteral("/espeak-ng.exe");
+        if (program && programIsFolder)
+            QVERIFY(QDir().mkpath(exe));
+        else if (program)
+            QVERIFY(writeFile(exe, "MZ"));
+        if (data)
+            QVERIFY(writeFile(folder + QStringLiteral("/espeak-ng-data/phontab"), "phonemes"));
+
+        const EspeakCommand command = shippedEspeak(appDir);
+        if (!found) {
+            QVERIFY(command.program.isEmpty());
+            return;
+        }
+        QCOMPARE(QFileInfo(command.program), QFileInfo(exe));
+        QCOMPARE(command.arguments, QStringList{QStringLiteral("--path=") + QDir::toNativeSeparators(folder)});
+        QVERIFY(shippedEspeak(QString()).program.isEmpty());
+    }
+
 private:
+    static bool writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
     testing::PrivateSettings m_settings;
 };
 

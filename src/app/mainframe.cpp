@@ -17,7 +17,7 @@
 #include "shell/themechooser.h"
 #include "shell/welcomescreen.h"
 #include "shell/wiebenjijscreen.h"
-#include "sound/pulsespeaker.h"
+#include "sound/systemsound.h"
 #include "themefile/themestore.h"
 #include "themes/pictures.h"
 #include "worksheet/worksheetcontent.h"
@@ -42,7 +42,7 @@ constexpr int kRestoredClientHeight = 6825;
 const QString kOwnThemeTitle = QStringLiteral("Eigen thema");
 }  // namespace
 
-MainFrame::MainFrame() : m_ownSpeaker(std::make_unique<PulseSpeaker>()), m_speaker(m_ownSpeaker.get())
+MainFrame::MainFrame() : m_ownSpeaker(makeSystemSpeaker()), m_speaker(m_ownSpeaker.get())
 {
     setUp();
 }

@@ -5,7 +5,7 @@
 #include "themesharing.h"
 
 #include "platform/background.h"
-#include "sound/pulserecorder.h"
+#include "sound/systemsound.h"
 #include "themefile/drafts.h"
 #include "themefile/recording.h"
 #include "themefile/themecheck.h"
@@ -40,7 +40,7 @@ ThemeEditor::ThemeEditor(ThemeStore &store, Speaker &speaker, std::unique_ptr<Re
     : QDialog(parent), m_store(store), m_speaker(speaker), m_recorder(std::move(recorder))
 {
     if (!m_recorder)
-        m_recorder = std::make_unique<PulseRecorder>();
+        m_recorder = makeSystemRecorder();
     setObjectName(QStringLiteral("ThemaMaken"));
     setAcceptDrops(true);
     m_lastFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);

@@ -4,9 +4,13 @@
 
 #include "voicesettings.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -28,9 +32,63 @@ constexpr double kPeakDb = -1.0;
 // anything far beyond that is not a word.
 constexpr qsizetype kMaxOutputBytes = 4 * 1024 * 1024;
 
-QString espeakProgram()
+// How espeak-ng is started here: on Windows the copy installed with the
+// program comes first (it may be the only one); elsewhere, and failing that,
+// the one on the PATH.
+EspeakCommand espeakCommand()
 {
-    return QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
+#ifdef Q_OS_WIN
+    if (QCoreApplication::instance()) {
+        EspeakCommand shipped = shippedEspeak(QCoreApplication::applicationDirPath());
+        if (!shipped.program.isEmpty())
+            return shipped;
+    }
+#endif
+    return {QStandardPaths::findExecutable(QStringLiteral("espeak-ng")), {}};
+}
+
+// Runs espeak-ng and gives what it wrote: the WAV file, or nothing when it
+// failed, took too long or wrote far too much.
+QByteArray runEspeak(const EspeakCommand &command, const QStringList &voice, const QString &word, int timeoutMs)
+{
+    QStringList arguments = command.arguments + voice;
+#ifdef Q_OS_WIN
+    // A Windows build of espeak-ng may leave its standard output a text
+    // stream, which turns every byte 10 of the samples into 13 10; a file
+    // is right whichever build is installed.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tobbelwerk-stem-XXXXXX.wav"));
+    if (!file.open())
+        return {};
+    file.close();
+    arguments << QStringLiteral("-w") << QDir::toNativeSeparators(file.fileName());
+#else
+    arguments << QStringLiteral("--stdout");
+#endif
+    arguments << word;
+
+    QProcess espeak;
+    espeak.setProcessChannelMode(QProcess::SeparateChannels);
+    espeak.setStandardInputFile(QProcess::nullDevice());
+    espeak.setStandardErrorFile(QProcess::nullDevice());
+    espeak.start(command.program, arguments, QIODevice::ReadOnly);
+    // QProcess keeps reading espeak-ng's output while it waits.
+    if (!espeak.waitForFinished(timeoutMs)) {
+        espeak.kill();
+        espeak.waitForFinished(1000);
+        return {};
+    }
+    if (espeak.exitStatus() != QProcess::NormalExit || espeak.exitCode() != 0)
+        return {};
+#ifdef Q_OS_WIN
+    if (!file.open() || file.size() > kMaxOutputBytes)
+        return {};
+    return file.readAll();
+#else
+    QByteArray wav = espeak.readAllStandardOutput();
+    if (wav.size() > kMaxOutputBytes)
+        return {};
+    return wav;
+#endif
 }
 
 qint16 sampleAt(const QByteArray &samples, qsizetype i)
@@ -40,9 +98,21 @@ qint16 sampleAt(const QByteArray &samples, qsizetype i)
 
 }  // namespace
 
+EspeakCommand shippedEspeak(const QString &programFolder)
+{
+    if (programFolder.isEmpty())
+        return {};
+    const QString folder = programFolder + QStringLiteral("/espeak-ng");
+    const QFileInfo program(folder + QStringLiteral("/espeak-ng.exe"));
+    const QFileInfo phonemes(folder + QStringLiteral("/espeak-ng-data/phontab"));
+    if (!program.isFile() || !phonemes.isFile())
+        return {};
+    return {program.absoluteFilePath(), {QStringLiteral("--path=") + QDir::toNativeSeparators(folder)}};
+}
+
 bool canSynthesise()
 {
-    return !espeakProgram().isEmpty();
+    return !espeakCommand().program.isEmpty();
 }
 
 Clip finishVoice(const Clip &raw)
@@ -89,29 +159,14 @@ Clip synthesiseWord(const QString &word, int timeoutMs)
     static const QRegularExpression plainWord(QStringLiteral("^[a-z]{1,40}$"));
     if (!plainWord.match(word).hasMatch())
         return {};
-    const QString program = espeakProgram();
-    if (program.isEmpty())
+    const EspeakCommand command = espeakCommand();
+    if (command.program.isEmpty())
         return {};
-    QStringList arguments;
+    QStringList voice;
     for (const char *argument : voicesettings::kArguments)
-        arguments << QString::fromLatin1(argument);
-    arguments << QStringLiteral("--stdout") << word;
-
-    QProcess espeak;
-    espeak.setProcessChannelMode(QProcess::SeparateChannels);
-    espeak.setStandardInputFile(QProcess::nullDevice());
-    espeak.setStandardErrorFile(QProcess::nullDevice());
-    espeak.start(program, arguments, QIODevice::ReadOnly);
-    // QProcess keeps reading espeak-ng's output while it waits.
-    if (!espeak.waitForFinished(timeoutMs)) {
-        espeak.kill();
-        espeak.waitForFinished(1000);
-        return {};
-    }
-    const QByteArray wav = espeak.readAllStandardOutput();
-    if (wav.size() > kMaxOutputBytes)
-        return {};
-    if (espeak.exitStatus() != QProcess::NormalExit || espeak.exitCode() != 0)
+        voice << QString::fromLatin1(argument);
+    const QByteArray wav = runEspeak(command, voice, word, timeoutMs);
+    if (wav.isEmpty())
         return {};
     return finishVoice(clipFromWav(wav, QStringLiteral("voice/") + word));
 }

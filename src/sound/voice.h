@@ -8,6 +8,7 @@
 #include "clip.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tobbelwerk {
 
@@ -25,6 +26,18 @@ Clip programVoice(const QString &word);
 
 // Whether the voice can be made on this machine (espeak-ng is installed).
 bool canSynthesise();
+
+// How espeak-ng is started: the program, and the arguments that come before
+// the voice's own.
+struct EspeakCommand {
+    QString program;
+    QStringList arguments;
+};
+
+// The espeak-ng installed with the program on Windows, in the folder
+// espeak-ng beside it: espeak-ng.exe and its data in espeak-ng-data, told
+// with --path. An empty program when it is not there whole.
+EspeakCommand shippedEspeak(const QString &programFolder);
 
 // The finishing touches on a clip as espeak-ng made it; for tests.
 Clip finishVoice(const Clip &raw);
