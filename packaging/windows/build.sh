@@ -159,45 +159,48 @@ QT_OPTIONS=(
 
 build_qt() {
     export TOBBELWERK_WIN_PREFIX="$PREFIX"
-    local options_stamp="$PREFIX/.tobbelwerk-qt-options"
-    local wanted="${QT_OPTIONS[*]}"
-    if [ -f "$options_stamp" ] && [ "$(cat "$options_stamp")" = "$wanted" ] &&
-        [ -f "$PREFIX/lib/cmake/Qt6Svg/Qt6SvgConfig.cmake" ]; then
-        echo "   Qt $QT_VERSION for Windows: in the cache ($PREFIX)"
-        return 0
+    local wanted="${QT_OPTIONS[*]}" t
+    local base_stamp="$PREFIX/.tobbelwerk-qtbase-options"
+    if [ -f "$base_stamp" ] && [ "$(cat "$base_stamp")" = "$wanted" ] &&
+        [ -f "$PREFIX/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ]; then
+        echo "   qtbase $QT_VERSION for Windows: in the cache ($PREFIX)"
+    else
+        t="$(stamp)"
+        local qtbase toolchain_file
+        qtbase="$(debian_source qt6-base "qtbase-everywhere-src-$QT_VERSION")"
+        toolchain_file="$(toolchain)"
+        rm -rf "$CACHE/build-qtbase" "$PREFIX"
+        mkdir -p "$CACHE/build-qtbase"
+        (
+            cd "$CACHE/build-qtbase"
+            "$qtbase/configure" -prefix "$PREFIX" "${QT_OPTIONS[@]}" -- \
+                -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
+                -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >configure.log 2>&1 ||
+                { tail -n 40 configure.log; exit 1; }
+            cmake --build . --parallel "$JOBS" >build.log 2>&1 || { tail -n 40 build.log; exit 1; }
+            cmake --install . >install.log 2>&1
+        )
+        echo "$wanted" >"$base_stamp"
+        echo "   qtbase built $(took "$t")"
     fi
-    local t
-    t="$(stamp)"
-    local qtbase
-    qtbase="$(debian_source qt6-base "qtbase-everywhere-src-$QT_VERSION")"
-    local toolchain_file
-    toolchain_file="$(toolchain)"
-    rm -rf "$CACHE/build-qtbase"
-    mkdir -p "$CACHE/build-qtbase"
-    (
-        cd "$CACHE/build-qtbase"
-        "$qtbase/configure" -prefix "$PREFIX" "${QT_OPTIONS[@]}" -- \
-            -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
-            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >configure.log 2>&1 ||
-            { tail -n 40 configure.log; exit 1; }
-        cmake --build . --parallel "$JOBS" >build.log 2>&1 || { tail -n 40 build.log; exit 1; }
-        cmake --install . >install.log 2>&1
-    )
-    echo "   qtbase built $(took "$t")"
-    t="$(stamp)"
-    local qtsvg
-    qtsvg="$(qtsvg_source)"
-    rm -rf "$CACHE/build-qtsvg"
-    mkdir -p "$CACHE/build-qtsvg"
-    (
-        cd "$CACHE/build-qtsvg"
-        "$PREFIX/bin/qt-configure-module" "$qtsvg" -- -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-            >configure.log 2>&1 || { tail -n 40 configure.log; exit 1; }
-        cmake --build . --parallel "$JOBS" >build.log 2>&1 || { tail -n 40 build.log; exit 1; }
-        cmake --install . >install.log 2>&1
-    )
-    echo "   qtsvg built $(took "$t")"
-    echo "$wanted" >"$options_stamp"
+    if [ -f "$PREFIX/lib/cmake/Qt6Svg/Qt6SvgConfig.cmake" ]; then
+        echo "   qtsvg $QT_VERSION for Windows: in the cache"
+    else
+        t="$(stamp)"
+        local qtsvg
+        qtsvg="$(qtsvg_source)"
+        rm -rf "$CACHE/build-qtsvg"
+        mkdir -p "$CACHE/build-qtsvg"
+        (
+            cd "$CACHE/build-qtsvg"
+            "$PREFIX/bin/qt-configure-module" "$qtsvg" -- -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+                >configure.log 2>&1 || { tail -n 40 configure.log; exit 1; }
+            cmake --build . --parallel "$JOBS" >build.log 2>&1 || { tail -n 40 build.log; exit 1; }
+            cmake --install . >install.log 2>&1
+        )
+        echo "   qtsvg built $(took "$t")"
+    fi
+    echo "$wanted" >"$PREFIX/.tobbelwerk-qt-options"
 }
 
 build_libzip() {
