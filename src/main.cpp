@@ -16,6 +16,8 @@
 
 #if defined(Q_OS_WIN)
 #include <windows.h>
+
+#include <shellapi.h>
 #endif
 
 namespace {
@@ -95,6 +97,7 @@ void useParentConsole()
         return;
     if (!AttachConsole(ATTACH_PARENT_PROCESS))
         return;
+    SetConsoleOutputCP(CP_UTF8);
     if (unset(STD_OUTPUT_HANDLE))
         std::freopen("CONOUT$", "w", stdout);
     if (unset(STD_ERROR_HANDLE))
@@ -116,19 +119,30 @@ int main(int argc, char *argv[])
     // without a window.
     if (const std::optional<int> exitCode = tobbelwerk::groep::runGroepCommand(argc, argv))
         return *exitCode;
+    // The program's lines are UTF-8 everywhere (a console on Windows is told
+    // so); the arguments as typed, also letters outside Windows' code page.
     QStringList rawArguments;
+#if defined(Q_OS_WIN)
+    int count = 0;
+    if (wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i)
+            rawArguments << QString::fromWCharArray(wide[i]);
+        LocalFree(wide);
+    }
+#else
     for (int i = 1; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
+#endif
     // "--klanken" prints words in their sound units; no window, no display.
     if (const auto klanken = tobbelwerk::runKlankenCommand(rawArguments)) {
-        std::fputs(klanken->output.toLocal8Bit().constData(), stdout);
-        std::fputs(klanken->errors.toLocal8Bit().constData(), stderr);
+        std::fputs(klanken->output.toUtf8().constData(), stdout);
+        std::fputs(klanken->errors.toUtf8().constData(), stderr);
         return klanken->exitCode;
     }
     // "--rijm" prints a word's rhyme part and the pictures that rhyme.
     if (const auto rijm = tobbelwerk::runRijmCommand(rawArguments)) {
-        std::fputs(rijm->output.toLocal8Bit().constData(), stdout);
-        std::fputs(rijm->errors.toLocal8Bit().constData(), stderr);
+        std::fputs(rijm->output.toUtf8().constData(), stdout);
+        std::fputs(rijm->errors.toUtf8().constData(), stderr);
         return rijm->exitCode;
     }
     // "--werkblad" writes a worksheet and ends without opening a window.
@@ -136,7 +150,7 @@ int main(int argc, char *argv[])
         return *exitCode;
     // Help is given before Qt starts, so that it needs no display.
     if (tobbelwerk::parseCommandLine(rawArguments).showHelp) {
-        std::fputs(tobbelwerk::commandLineHelp().toLocal8Bit().constData(), stdout);
+        std::fputs(tobbelwerk::commandLineHelp().toUtf8().constData(), stdout);
         return 0;
     }
 
@@ -148,7 +162,7 @@ int main(int argc, char *argv[])
     // Qt has taken out its own options (-platform and the like) by now.
     const tobbelwerk::CommandLineOptions options = tobbelwerk::parseCommandLine(QApplication::arguments().mid(1));
     if (!options.error.isEmpty()) {
-        std::fputs((options.error + u'\n' + tobbelwerk::commandLineHelp()).toLocal8Bit().constData(), stderr);
+        std::fputs((options.error + u'\n' + tobbelwerk::commandLineHelp()).toUtf8().constData(), stderr);
         return 2;
     }
     // Names the installed desktop entry: on Wayland the window's app id,

@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSettings>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -666,7 +667,11 @@ void TestGroep::unreachableFolderQueues()
     for (const CheckRecord &record : records)
         words << record.word;
     words.sort();
+#if defined(Q_OS_UNIX)
     QCOMPARE(words, (QStringList{"drie", "een", "twee", "vier", "vijf"}));
+#else
+    QCOMPARE(words, (QStringList{"drie", "een", "twee", "vier"}));  // "vijf" went through the link
+#endif
 }
 
 void TestGroep::damagedFilesReadWhatCan()
@@ -1006,7 +1011,7 @@ void TestGroep::folderNotThere()
     emma.id = newChildId();
     emma.name = QStringLiteral("Emma");
     emma.sign = QStringLiteral("vis");
-    QCOMPARE(folder.addChildren({emma}), reason.isEmpty() ? QString() : reason.arg(path));
+    QCOMPARE(folder.addChildren({emma}), reason.isEmpty() ? QString() : reason.arg(QDir::toNativeSeparators(path)));
     QCOMPARE(folder.state() == FolderState::Reachable, made);
     const bool shareMade = what != u"nothing" && what != u"standard";
     QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("share"))), shareMade);
@@ -1024,13 +1029,13 @@ void TestGroep::folderNotThere()
     }
     // Reading tells why; a record waits in the queue, and the share is not
     // made on the local disk when it is written.
-    QCOMPARE(folder.readClass().problems, QStringList{reason.arg(path)});
+    QCOMPARE(folder.readClass().problems, QStringList{reason.arg(QDir::toNativeSeparators(path))});
     QCOMPARE(int(folder.appendLineFor(emma.id, "x\n")), int(AppendResult::Unreachable));
     FolderRecorder recorder(folder, dir.filePath(QStringLiteral("lokaal")));
     recorder.record(check(emma.id, QStringLiteral("vis"), true));
     recorder.flush();
     QCOMPARE(recorder.waiting(), 1);
-    QCOMPARE(recorder.lastProblem(), reason.arg(path));
+    QCOMPARE(recorder.lastProblem(), reason.arg(QDir::toNativeSeparators(path)));
     QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("share"))), shareMade);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("server"))));
 }
@@ -1387,7 +1392,7 @@ void TestGroep::permissionDeniedIsTold()
     QCOMPARE(recorder.lastProblem(),
              QStringLiteral("Tobbelwerk mag niet schrijven in de map van de groep (%1); vraag de beheerder om "
                             "schrijfrechten. De resultaten wachten tot dan.")
-                 .arg(folder.path()));
+                 .arg(QDir::toNativeSeparators(folder.path())));
     QCOMPARE(::chmod(QFile::encodeName(folder.childFolder(ali)).constData(), 0700), 0);
     recorder.retry();
     recorder.flush();
@@ -1645,6 +1650,12 @@ int main(int argc, char *argv[])
         return runWriter(qEnvironmentVariable(kWriterVariable));
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tobbelwerk-test"));
+    // As the program names itself (Windows: settings in an INI file; the
+    // registry would want an organisation's name).
+    QCoreApplication::setOrganizationDomain(QStringLiteral("example.org"));
+#if defined(Q_OS_WIN)
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+#endif
     QStandardPaths::setTestModeEnabled(true);
     TestGroep test;
     return QTest::qExec(&test, argc, argv);

@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTest>
@@ -1384,6 +1385,23 @@ void TestThemeFile::sounds()
 
 void TestThemeFile::standardFolders()
 {
+#if defined(Q_OS_WIN)
+    // Windows: her own themes in her roaming AppData, the school's in the
+    // computer's ProgramData and beside the program; no variable moves them.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("tobbelwerk"));
+    const ThemeStore store = ThemeStore::standard();
+    const QString roaming = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QCoreApplication::setApplicationName(name);
+    QCOMPARE(store.userFolder(), roaming + QStringLiteral("/themas"));
+    QVERIFY2(store.userFolder().endsWith(QStringLiteral("/tobbelwerk/themas")), qPrintable(store.userFolder()));
+    QVERIFY(!store.schoolFolders().isEmpty());
+    for (const QString &folder : store.schoolFolders()) {
+        QVERIFY2(folder.endsWith(QStringLiteral("/themas")) && folder != store.userFolder(), qPrintable(folder));
+    }
+    QStringList school = store.schoolFolders();
+    QCOMPARE(school.removeDuplicates(), 0);
+#else
     QTemporaryDir dir;
     const auto restore = [](const char *variable) {
         const bool set = qEnvironmentVariableIsSet(variable);
@@ -1404,6 +1422,7 @@ void TestThemeFile::standardFolders()
     QCOMPARE(store.userFolder(), dir.filePath(QStringLiteral("home/tobbelwerk/themas")));
     QCOMPARE(store.schoolFolders(), (QStringList{dir.filePath(QStringLiteral("local/tobbelwerk/themas")),
                                                  dir.filePath(QStringLiteral("usr/tobbelwerk/themas"))}));
+#endif
 }
 
 void TestThemeFile::storeListsUnusableThemes()

@@ -5,11 +5,14 @@
 // Windows build's tests run under wine).
 
 #include "groep/linefile.h"
+#include "platform/settings.h"
 #include "themefile/themestore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +31,7 @@ private slots:
     void deviceNames_data();
     void deviceNames();
     void namesDifferingInCase();
+    void settingsInAFile();
 };
 
 void TestWindowsFiles::entryKinds_data()
@@ -160,6 +164,26 @@ void TestWindowsFiles::namesDifferingInCase()
     const LineFileRead replaced = readLines(upper, 1000);
     QCOMPARE(replaced.lines, QList<QByteArrayView>{"drie"});
     QVERIFY(readLines(lower, 1000).readable);
+}
+
+// The program's settings are a file on every system (on Windows an INI
+// file in the roaming AppData, not the registry), so that whether a write
+// was kept can be told from the file.
+void TestWindowsFiles::settingsInAFile()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    useProgramNames();
+    QVERIFY(writeSetting(QStringLiteral("proef/sleutel"), QStringLiteral("waarde")));
+    QSettings settings;
+    QCOMPARE(settings.status(), QSettings::NoError);
+    QCOMPARE(settings.value(QStringLiteral("proef/sleutel")).toString(), QStringLiteral("waarde"));
+    QVERIFY2(QFileInfo(settings.fileName()).isFile(), qPrintable(settings.fileName()));
+#if defined(Q_OS_WIN)
+    QCOMPARE(settings.format(), QSettings::IniFormat);
+    QVERIFY2(settings.fileName().endsWith(QStringLiteral("/example.org/tobbelwerk.ini")),
+             qPrintable(settings.fileName()));
+#endif
+    settings.remove(QStringLiteral("proef"));
 }
 
 QTEST_GUILESS_MAIN(TestWindowsFiles)

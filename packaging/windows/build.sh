@@ -21,6 +21,7 @@
 #   TOBBELWERK_WIN_BUILD  the build folder (default build-windows)
 #   TOBBELWERK_QTSVG_GIT  a git copy of Qt Svg's source, used when Debian's
 #                         source package cannot be had (tag v6.4.2)
+#   TOBBELWERK_ESPEAK_GIT the same for espeak-ng (tag 1.51), the voice
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -306,9 +307,11 @@ stage_program() {
     cp /usr/share/qt6/translations/qtbase_nl.qm "$stage/translations/"
     printf '[Paths]\nPrefix=.\nPlugins=.\nTranslations=translations\n' >"$stage/qt.conf"
     # The voice for a teacher's own words, where espeak-ng could be built.
-    if [ -x "$HERE/build-espeak.sh" ]; then
-        "$HERE/build-espeak.sh" "$CACHE" "$stage" || echo "   (no espeak-ng for Windows: the recorded voice only)"
-    fi
+    # Its source is Debian's, or a git copy of its public repository.
+    local espeak_git="${TOBBELWERK_ESPEAK_GIT:-/work/.mirror/espeak-ng+espeak-ng/repo}"
+    [ -d "$espeak_git" ] && export TOBBELWERK_ESPEAK_GIT="$espeak_git"
+    "$HERE/build-espeak.sh" "$CACHE" "$stage" >"$OUT/espeak.log" 2>&1 ||
+        echo "   no espeak-ng for Windows (see $OUT/espeak.log): the program has the recorded voice only"
     cp "$ROOT/NOTICE" "$stage/NOTICE.txt"
     find "$stage" -name '*.dll' -exec $MINGW-strip --strip-unneeded {} +
 }

@@ -18,4 +18,15 @@ for dir in "${dirs[@]}"; do
     winepath+="$(windows_path "$dir");"
 done
 export WINEPATH="${winepath%;}"
+# A Qt test's report does not come through wine's console when CTest reads
+# it from a pipe, so it is written to a file and shown from there.
+program="${1:-}"
+if [[ "$(basename "$program")" == tst_*.exe ]] && [[ " $* " != *" -o "* ]]; then
+    report="$(mktemp)"
+    status=0
+    wine "$@" -o "$(windows_path "$report"),txt" || status=$?
+    cat "$report"
+    rm -f "$report"
+    exit "$status"
+fi
 exec wine "$@"

@@ -162,8 +162,8 @@ std::optional<int> runGroepCommand(int &argc, char **argv)
     QString out;
     QString err;
     const int code = runGroepRequest(parseGroepArguments(QCoreApplication::arguments().mid(1)), &out, &err);
-    std::fputs(out.toLocal8Bit().constData(), stdout);
-    std::fputs(err.toLocal8Bit().constData(), stderr);
+    std::fputs(out.toUtf8().constData(), stdout);
+    std::fputs(err.toUtf8().constData(), stderr);
     return code;
 }
 

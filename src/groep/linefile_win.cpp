@@ -254,7 +254,6 @@ FileError fileErrorOf(int error)
     case ERROR_DIRECTORY:
         return FileError::Missing;
     case ERROR_CANT_RESOLVE_FILENAME:
-    case ERROR_STOPPED_ON_SYMLINK:
         return FileError::Link;
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:

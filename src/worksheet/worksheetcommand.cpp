@@ -45,7 +45,7 @@ WorksheetRequest refuse(const QString &message)
 void keepQtQuiet(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
 }
 
 }  // namespace
