@@ -255,9 +255,23 @@ wine_ready() {
     fi
 }
 
+# The voice for a teacher's own words: espeak-ng for Windows with its Dutch
+# data, from Debian's source or a git copy of its public repository; put in
+# a folder espeak-ng beside the program (and beside the tests, whose voice
+# test speaks through it).
+build_voice() {
+    local espeak_git="${TOBBELWERK_ESPEAK_GIT:-/work/.mirror/espeak-ng+espeak-ng/repo}"
+    [ -d "$espeak_git" ] && export TOBBELWERK_ESPEAK_GIT="$espeak_git"
+    "$HERE/build-espeak.sh" "$CACHE" "$1" >"$OUT/espeak.log" 2>&1 || {
+        echo "   no espeak-ng for Windows (see $OUT/espeak.log): the program has the recorded voice only"
+        return 0
+    }
+}
+
 run_tests() {
     local t
     t="$(stamp)"
+    build_voice "$OUT/windows"
     wine_ready
     (cd "$OUT/windows" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L windows)
     wineserver -k >/dev/null 2>&1 || true
@@ -298,7 +312,8 @@ stage_program() {
     mkdir -p "$stage"/{platforms,imageformats,iconengines,translations}
     cp "$OUT/windows/tobbelwerk.exe" "$stage/"
     $MINGW-strip "$stage/tobbelwerk.exe"
-    cp "$PREFIX/plugins/platforms/qwindows.dll" "$stage/platforms/"
+    # The offscreen platform: --werkblad draws its PDF without a window.
+    cp "$PREFIX/plugins/platforms/"{qwindows,qoffscreen}.dll "$stage/platforms/"
     cp "$PREFIX/plugins/imageformats/"{qsvg,qjpeg,qico}.dll "$stage/imageformats/"
     cp "$PREFIX/plugins/iconengines/qsvgicon.dll" "$stage/iconengines/"
     copy_dlls "$stage" "$stage/tobbelwerk.exe" "$stage"/platforms/*.dll "$stage"/imageformats/*.dll \
@@ -306,12 +321,7 @@ stage_program() {
     # Qt's own buttons and dialogs in Dutch (the same files as on Linux).
     cp /usr/share/qt6/translations/qtbase_nl.qm "$stage/translations/"
     printf '[Paths]\nPrefix=.\nPlugins=.\nTranslations=translations\n' >"$stage/qt.conf"
-    # The voice for a teacher's own words, where espeak-ng could be built.
-    # Its source is Debian's, or a git copy of its public repository.
-    local espeak_git="${TOBBELWERK_ESPEAK_GIT:-/work/.mirror/espeak-ng+espeak-ng/repo}"
-    [ -d "$espeak_git" ] && export TOBBELWERK_ESPEAK_GIT="$espeak_git"
-    "$HERE/build-espeak.sh" "$CACHE" "$stage" >"$OUT/espeak.log" 2>&1 ||
-        echo "   no espeak-ng for Windows (see $OUT/espeak.log): the program has the recorded voice only"
+    build_voice "$stage"
     cp "$ROOT/NOTICE" "$stage/NOTICE.txt"
     find "$stage" -name '*.dll' -exec $MINGW-strip --strip-unneeded {} +
 }

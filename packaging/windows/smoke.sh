@@ -135,7 +135,11 @@ done
 exec wine "$TOBBELWERK_EXE" "${args[@]}"
 WRAPPER
 chmod +x "$wrapper"
-check "the class session passes" bash "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/run_e2e.sh" "$wrapper" "$shots" --class-only
+# Wine's desktop process started without a display for the commands above;
+# the window session starts wine afresh on its X server.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w || true
+check "the class session passes" env E2E_WINDOW_SECONDS=120 bash "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/run_e2e.sh" "$wrapper" "$shots" --class-only
 class_dir="$work/klas"
 mkdir -p "$class_dir"
 printf 'naam;plaatje;nummer\nZo\xc3\xab;;\nDaan;vis;12\n' >"$work/leerlingen.csv"

@@ -7,7 +7,8 @@
 ; type with the program's icon, and an uninstaller that removes exactly the
 ; files it installed (never a teacher's themes or class).
 
-Unicode true
+; A 64-bit installer for a 64-bit program: it runs where the program runs.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define APPNAME "Tobbelwerk"
@@ -34,6 +35,7 @@ VIAddVersionKey /LANG=1043 "ProductName" "${APPNAME}"
 VIAddVersionKey /LANG=1043 "FileDescription" "Installatie van ${APPNAME}"
 VIAddVersionKey /LANG=1043 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1043 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1043 "LegalCopyright" "Zie NOTICE.txt"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"

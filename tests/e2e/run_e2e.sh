@@ -18,7 +18,8 @@ shots="${2:?usage: run_e2e.sh <tobbelwerk> <shots-dir>}"
 window_manager=openbox
 [ "${3:-}" = "--no-window-manager" ] && window_manager=""
 # --class-only: only the class session (the Windows program under wine runs
-# this one; the program may then be a script that starts it).
+# this one; the program may then be a script that starts it, and
+# E2E_WINDOW_SECONDS gives its first window longer than 20 seconds).
 class_only=""
 [ "${3:-}" = "--class-only" ] && class_only=yes
 
@@ -189,7 +190,13 @@ win_mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; 
 win_unmapped() { ! win_mapped "$1"; }
 win_title() { xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
 active_window() { xprop -root _NET_ACTIVE_WINDOW | awk '{ print $NF }'; }
-is_active() { [ "$(($(active_window)))" -eq "$(($1))" ]; }
+# (No window is active for a moment while one closes: xprop then says so
+# in words.)
+is_active() {
+    local active
+    active="$(active_window)"
+    [[ "$active" == 0x* ]] && [ "$((active))" -eq "$(($1))" ]
+}
 # The program's visible windows (its menus are windows of their own).
 app_windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | sort | tr '\n' ' '; }
 app_windows_are() { [ "$(app_windows)" = "$1" ]; }
@@ -200,7 +207,7 @@ is_topmost() { [ "$(($(topmost_window)))" -eq "$(($1))" ]; }
 
 find_window() {  # find_window <exact title>  ->  window id, once it is shown
     local id=""
-    local end=$(($(now_ms) + 20000))
+    local end=$(($(now_ms) + ${E2E_WINDOW_SECONDS:-20} * 1000))
     while [ -z "$id" ]; do
         id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)"
         if [ -z "$id" ]; then
