@@ -258,19 +258,7 @@ LineFileRead readLines(const QString &path, qint64 maxBytes)
     }
     ::close(fd);
     read.bytes.truncate(done);
-    const QByteArray &bytes = read.bytes;
-    read.cut = qint64(info.st_size) > maxBytes;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0) {
-            read.tornEnd = !read.cut;
-            break;
-        }
-        if (end > start)
-            read.lines.append(QByteArrayView(bytes).sliced(start, end - start));
-        start = end + 1;
-    }
+    splitLines(read, qint64(info.st_size) > maxBytes);
     return read;
 }
 

@@ -61,6 +61,9 @@ struct LineFileRead {
 // Reads at most maxBytes of the file: a regular file only, never through a
 // link, never waiting on a pipe.
 LineFileRead readLines(const QString &path, qint64 maxBytes);
+// Splits what was read into its whole lines (`cut`: only the file's start
+// was read, so a last line without its '\n' is not a torn one).
+void splitLines(LineFileRead &read, bool cut);
 
 // What an entry of a folder is, seen without following a link.
 enum class EntryKind { Missing, File, Folder, Link, Other };

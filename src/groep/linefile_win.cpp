@@ -378,19 +378,7 @@ LineFileRead readLines(const QString &path, qint64 maxBytes)
     }
     file.close();
     read.bytes.truncate(done);
-    const QByteArray &bytes = read.bytes;
-    read.cut = fileSize.QuadPart > maxBytes;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0) {
-            read.tornEnd = !read.cut;
-            break;
-        }
-        if (end > start)
-            read.lines.append(QByteArrayView(bytes).sliced(start, end - start));
-        start = end + 1;
-    }
+    splitLines(read, fileSize.QuadPart > maxBytes);
     return read;
 }
 
